@@ -1,0 +1,7 @@
+#include "dbdump/dbdump.h"
+
+namespace dbdump {
+
+void run() {}
+
+}  // namespace dbdump

@@ -1,0 +1,7 @@
+#include "maplist/maplist.h"
+
+namespace maplist {
+
+void run() {}
+
+}  // namespace maplist

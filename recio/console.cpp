@@ -1,0 +1,48 @@
+#include "recio/console.h"
+
+#include "recio/os_io.h"
+#include "recio/run_state.h"
+
+namespace recio {
+
+void Console::putBlanks(std::size_t n) {
+  while (n > 0) {
+    if (len_ == capacity) drain();
+    std::size_t k = std::min(n, capacity - len_);
+    std::memset(buf_ + len_, ' ', k);
+    len_ += k;
+    n -= k;
+  }
+}
+
+void Console::putSlow(const char* p, std::size_t n) {
+  while (n > 0) {
+    if (len_ == capacity) drain();
+    std::size_t k = std::min(n, capacity - len_);
+    std::memcpy(buf_ + len_, p, k);
+    len_ += k;
+    p += k;
+    n -= k;
+  }
+}
+
+void Console::drain() {
+  if (!flush()) failRun(Statement::Write, "CON", writeFailure(error_));
+}
+
+bool Console::flush() {
+  if (error_ != 0) {
+    len_ = 0;
+    return false;
+  }
+  if (len_ == 0) return true;
+  int e = os::writeAll(fd_, buf_, len_);
+  len_ = 0;
+  if (e != 0) {
+    error_ = e;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace recio

@@ -1,0 +1,62 @@
+// The console unit `*`: one buffered path for every byte that reaches
+// standard output. The buffer's invariant is len_ <= capacity, so one
+// comparison decides whether a put is a plain copy.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+namespace recio {
+
+class Console {
+ public:
+  static constexpr std::size_t capacity = 64 * 1024;
+
+  void reset(int fd) {
+    fd_ = fd;
+    len_ = 0;
+    error_ = 0;
+    lineOpen = false;
+  }
+
+  void put(const char* p, std::size_t n) {
+    if (n <= capacity - len_) {
+      std::memcpy(buf_ + len_, p, n);
+      len_ += n;
+    } else {
+      putSlow(p, n);
+    }
+  }
+  void put(char c) {
+    if (len_ == capacity) drain();
+    buf_[len_++] = c;
+  }
+  void putBlanks(std::size_t n);
+  // Puts bytes at the end of the run, where a failure may not end it again.
+  void putQuiet(const char* p, std::size_t n) {
+    if (n > capacity - len_ && !flush()) return;
+    if (!failed()) put(p, n);
+  }
+
+  // Hands the buffered bytes to standard output; returns false (and keeps the
+  // error number) when it refuses them. A failed console takes no more bytes.
+  bool flush();
+  int error() const { return error_; }
+  bool failed() const { return error_ != 0; }
+  bool empty() const { return len_ == 0; }
+
+  // True while the characters of a record have been written and the line
+  // has not been ended yet.
+  bool lineOpen = false;
+
+ private:
+  void putSlow(const char* p, std::size_t n);
+  void drain();  // flushes a full buffer during a statement; a failure ends the run
+
+  char buf_[capacity];
+  std::size_t len_ = 0;
+  int fd_ = 1;
+  int error_ = 0;
+};
+
+}  // namespace recio

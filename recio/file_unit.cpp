@@ -1,0 +1,176 @@
+#include "recio/file_unit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "recio/os_io.h"
+#include "recio/run_state.h"
+
+namespace recio {
+
+void FileUnit::open(int fdIn, bool r, bool w, bool created) {
+  fd = fdIn;
+  canRead = r;
+  canWrite = w;
+  writeMode = created;
+  atEnd = false;
+  headerPending = true;
+  records = 0;
+  rp = re = winStart_ = nullptr;
+  winBase_ = 0;
+  fdPos_ = 0;
+  cut_ = false;
+  diskTrimmed_ = false;
+  cutAt_ = 0;
+  tail_.clear();
+  pendingBlock_ = 0;
+  pendingAny_ = false;
+}
+
+bool FileUnit::refill() {
+  std::int64_t p = position();
+  if (cut_ && p >= cutAt_) {
+    // The bytes at p were written by this run and are still in the tail.
+    std::size_t off = static_cast<std::size_t>(p - cutAt_);
+    if (off >= tail_.size()) {
+      atEnd = true;
+      return false;
+    }
+    winStart_ = rp = tail_.data() + off;
+    re = tail_.data() + tail_.size();
+    winBase_ = p;
+    return true;
+  }
+  if (!rbuf_) rbuf_ = std::make_unique<char[]>(readBlock);
+  std::size_t want = readBlock;
+  if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
+  if (fdPos_ != p) {
+    if (::lseek(fd, static_cast<off_t>(p), SEEK_SET) < 0) {
+      failRun(Statement::Read, name, readFailure(errno));
+    }
+    fdPos_ = p;
+  }
+  long k = os::readSome(fd, rbuf_.get(), want);
+  if (k < 0) failRun(Statement::Read, name, readFailure(static_cast<int>(-k)));
+  winStart_ = rp = rbuf_.get();
+  re = rp + k;
+  winBase_ = p;
+  if (k == 0) {
+    atEnd = true;
+    return false;
+  }
+  fdPos_ += k;
+  return true;
+}
+
+void FileUnit::beginRead() {
+  if (writeMode) writeOut(Statement::Read);
+}
+
+void FileUnit::beginWrite() {
+  if (writeMode && cut_) return;
+  cutHere();
+  writeMode = true;
+}
+
+void FileUnit::cutHere() {
+  // Cut the file at the current position: every later byte is gone.
+  std::int64_t p = position();
+  if (cut_ && p >= cutAt_) {
+    tail_.resize(static_cast<std::size_t>(p - cutAt_));
+  } else {
+    cut_ = true;
+    diskTrimmed_ = false;
+    cutAt_ = p;
+    tail_.clear();
+  }
+  rp = re = winStart_ = nullptr;
+  winBase_ = p;
+  atEnd = false;
+}
+
+void FileUnit::countPending(std::size_t n) {
+  pendingAny_ = true;
+  pendingBlock_ += n;
+  if (pendingBlock_ >= blockSize) {
+    // A full block reaches the file during this write statement.
+    if (!canWrite) failRun(Statement::Write, name, Failure::WriteDenied);
+    pendingBlock_ %= blockSize;
+  }
+  if (tail_.size() >= tailLimit) {
+    int e = materialise();
+    if (e != 0) failRun(Statement::Write, name, writeFailure(e));
+  }
+}
+
+void FileUnit::append(const char* p, std::size_t n) {
+  if (tail_.capacity() == 0) tail_.reserve(4096);
+  tail_.insert(tail_.end(), p, p + n);
+  countPending(n);
+}
+
+void FileUnit::appendBlanks(std::size_t n) {
+  tail_.insert(tail_.end(), n, ' ');
+  countPending(n);
+}
+
+bool FileUnit::prepareWriteOut() {
+  if (!writeMode) return true;
+  if (form == Form::Unformatted) {
+    // The end of writing of an unformatted file: the header byte if the
+    // file has none yet, then the end mark.
+    if (!cut_) cutHere();
+    if (headerPending) tail_.push_back('\x4b');
+    tail_.push_back('\x82');
+    pendingAny_ = true;
+  }
+  bool ok = canWrite || !pendingAny_;
+  pendingAny_ = false;
+  pendingBlock_ = 0;
+  writeMode = false;
+  // Reading goes on after the bytes just written.
+  std::int64_t end = cut_ ? cutAt_ + static_cast<std::int64_t>(tail_.size()) : position();
+  rp = re = winStart_ = nullptr;
+  winBase_ = end;
+  return ok;
+}
+
+void FileUnit::rewind() {
+  rp = re = winStart_ = nullptr;
+  winBase_ = 0;
+  writeMode = false;
+  atEnd = false;
+  headerPending = true;
+}
+
+int FileUnit::materialise() {
+  if (!cut_) return 0;
+  if (!diskTrimmed_) {
+    if (::ftruncate(fd, static_cast<off_t>(cutAt_)) != 0) return errno;
+    diskTrimmed_ = true;
+  }
+  if (!tail_.empty()) {
+    int e = os::writeAllAt(fd, tail_.data(), tail_.size(), cutAt_);
+    if (e != 0) return e;
+    std::int64_t p = position();
+    cutAt_ += static_cast<std::int64_t>(tail_.size());
+    tail_.clear();
+    // A read window into the tail would now dangle; the bytes are on disk.
+    if (rp != nullptr && winStart_ != rbuf_.get()) {
+      rp = re = winStart_ = nullptr;
+      winBase_ = p;
+    }
+  }
+  return 0;
+}
+
+int FileUnit::closeFile() {
+  int e = canWrite ? materialise() : 0;
+  if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+  fd = -1;
+  return e;
+}
+
+}  // namespace recio

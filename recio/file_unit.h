@@ -1,0 +1,104 @@
+// A file unit: one connection of a unit number to a file.
+//
+// The file's contents as the program sees them are kept as disk[0, cutAt)
+// followed by `tail`, the bytes written since the last cut, while `cut` is
+// set; otherwise they are the disk file as it stands. Writes, rewinds and
+// reads of a small file therefore cost no system call: the operating system
+// sees the cut and the tail when the unit is closed (or when the tail grows
+// large), so the file always ends up holding exactly what the statements
+// wrote. A unit that could only be opened for reading fails at the statement
+// that would first have handed bytes to its file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recio/failure.h"
+#include "recio/types.h"
+#include "recio/units.h"
+
+namespace recio {
+[[noreturn]] void failRun(Statement statement, std::string_view fileName, Failure failure);
+}
+
+namespace recio {
+
+class FileUnit {
+ public:
+  static constexpr std::size_t readBlock = 64 * 1024;
+  static constexpr std::size_t tailLimit = 64 * 1024;
+  static constexpr std::size_t blockSize = 1024;  // when bytes reach the file
+
+  UnitNumber number = 0;
+  std::string name;
+  Form form = Form::Formatted;
+  int fd = -1;
+  bool canRead = false;
+  bool canWrite = false;
+  bool writeMode = false;
+  bool atEnd = false;
+  bool headerPending = true;
+  long records = 0;  // records begun by formatted reads
+
+  // Reading: the window [rp, re) holds the bytes at logical offset winBase on.
+  const char* rp = nullptr;
+  const char* re = nullptr;
+
+  std::int64_t position() const { return winBase_ + (rp - winStart_); }
+
+  // Next byte, or -1 at the end of the file. Refills as needed; a read error
+  // ends the run.
+  int peek() {
+    if (rp == re && !refill()) return -1;
+    return static_cast<unsigned char>(*rp);
+  }
+  // Makes at least one byte available; false at the end of the file.
+  bool refill();
+
+  // The start of a read statement: pending bytes go out first.
+  void beginRead();
+  // The start of a write statement: cuts the file at the current position
+  // the first time after reading or rewinding.
+  void beginWrite();
+  // Appends bytes of a record being written.
+  void append(const char* p, std::size_t n);
+  void appendBlanks(std::size_t n);
+
+  // Writes out pending bytes (with the end mark of an unformatted unit)
+  // as a statement requires; fails the statement on a read-only unit.
+  void writeOut(Statement st) {
+    if (writeMode && !prepareWriteOut()) failRun(st, name, Failure::WriteDenied);
+  }
+  // The same without failing: false when the unit could only be opened for
+  // reading and holds bytes that its file would have had to take.
+  bool prepareWriteOut();
+  void rewind();
+  // Hands the cut and the tail to the operating system; returns 0 or errno.
+  int materialise();
+  // Closes the descriptor, after materialising when the unit may write;
+  // returns 0 or errno.
+  int closeFile();
+
+  void open(int fdIn, bool r, bool w, bool created);
+
+ private:
+  void countPending(std::size_t n);
+  void cutHere();
+
+  std::unique_ptr<char[]> rbuf_;
+  const char* winStart_ = nullptr;
+  std::int64_t winBase_ = 0;
+  std::int64_t fdPos_ = 0;  // the descriptor's own offset
+
+  bool cut_ = false;
+  bool diskTrimmed_ = false;  // the disk file already ends at cutAt_
+  std::int64_t cutAt_ = 0;
+  std::vector<char> tail_;
+  std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary
+  bool pendingAny_ = false;       // bytes written since the last write-out
+};
+
+}  // namespace recio

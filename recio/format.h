@@ -1,0 +1,35 @@
+// Formatted transfers: one read or write statement that walks a format
+// program and the statement's items, editing each value into or out of its
+// columns. Records written to the console carry carriage control in their
+// first character; records on files end with CR LF.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "recio/format_program.h"
+#include "recio/types.h"
+
+namespace recio {
+
+// Writes the items as records under the program; always writes at least one
+// record. A failure of the unit ends the run.
+void formattedWrite(UnitNumber unit, const FormatProgram& program, std::span<const Item> items);
+
+// Reads records from the unit, starting with the next unread one, into the
+// items; consumes at least one record. A failure ends the run.
+void formattedRead(UnitNumber unit, const FormatProgram& program, std::span<const ReadItem> items);
+
+template <class... Items>
+void formattedWrite(UnitNumber unit, const FormatProgram& program, const Items&... items) {
+  const std::array<Item, sizeof...(Items)> list{Item(items)...};
+  formattedWrite(unit, program, std::span<const Item>(list));
+}
+
+template <class... Items>
+void formattedRead(UnitNumber unit, const FormatProgram& program, Items&&... items) {
+  const std::array<ReadItem, sizeof...(Items)> list{ReadItem(items)...};
+  formattedRead(unit, program, std::span<const ReadItem>(list));
+}
+
+}  // namespace recio

@@ -1,0 +1,174 @@
+// Input editing: records are taken up to their line feed; a carriage return
+// or line feed ends what the fields can see, and a short record is completed
+// with blanks.
+#include <cstring>
+
+#include "recio/format.h"
+#include "recio/format_walk.h"
+#include "recio/run_state.h"
+
+namespace recio {
+namespace {
+
+int digitValue(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  return -1;
+}
+
+class Reader {
+ public:
+  Reader(const FormatProgram& f, FileUnit& u) : walk_(f), u_(u) {}
+
+  // Control descriptors met by the walk.
+  void skip(std::size_t n) {
+    while (n-- > 0 && next() >= 0) {
+    }
+  }
+  void slash() { nextRecord(); }
+  void literal(std::string_view) {}  // read programs hold no literals
+
+  void run(std::span<const ReadItem> items) {
+    u_.beginRead();
+    startRecord();
+    for (const ReadItem& item : items) {
+      for (std::uint32_t k = 0; k < item.count; ++k) {
+        if (!walk_.toData(*this)) {
+          nextRecord();
+          walk_.revert();
+          if (!walk_.toData(*this)) return;
+        }
+        edit(walk_.current(), item, k);
+        walk_.served();
+      }
+    }
+    if (!walk_.insideField()) walk_.toData(*this);
+    skipRest();
+  }
+
+ private:
+  [[noreturn]] void fail(Failure f) { failRun(Statement::Read, u_.name, f); }
+
+  void startRecord() {
+    if (u_.peek() < 0) fail(Failure::EndOfFile);
+    visible_ = true;
+    ++u_.records;
+  }
+
+  // Skips the rest of the record through its line feed.
+  void skipRest() {
+    for (;;) {
+      if (u_.rp == u_.re && !u_.refill()) return;
+      const void* nl = std::memchr(u_.rp, '\n', static_cast<std::size_t>(u_.re - u_.rp));
+      if (nl != nullptr) {
+        u_.rp = static_cast<const char*>(nl) + 1;
+        return;
+      }
+      u_.rp = u_.re;
+    }
+  }
+
+  void nextRecord() {
+    skipRest();
+    startRecord();
+  }
+
+  // The next character that fields can see, or -1 where they see no more.
+  int next() {
+    if (!visible_) return -1;
+    int c = u_.peek();
+    if (c < 0 || c == '\r' || c == '\n') {
+      visible_ = false;
+      return -1;
+    }
+    ++u_.rp;
+    return c;
+  }
+
+  void edit(const FormatOp& op, const ReadItem& item, std::uint32_t k) {
+    if (op.kind == FormatOp::Kind::Int) {
+      if (item.kind == Item::Kind::Text) return readText(op.width, item, k);
+      i32 v = readInt(op.width);
+      if (item.kind == Item::Kind::I16) {
+        if (v < -32768 || v > 32767) fail(Failure::NumberOverflow);
+        static_cast<i16*>(item.data)[k] = static_cast<i16>(v);
+      } else {
+        static_cast<i32*>(item.data)[k] = v;
+      }
+      return;
+    }
+    if (item.kind == Item::Kind::Text) return readText(op.width, item, k);
+    skip(op.width);
+  }
+
+  // I editing: blanks and tabs are ignored, a comma ends the field, then an
+  // optional sign and digits, or digits # digits in that base.
+  i32 readInt(std::size_t w) {
+    bool negative = false;
+    bool sign = false;
+    bool digits = false;
+    bool hash = false;
+    unsigned base = 10;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < w; ++i) {
+      int c = next();
+      if (c < 0 || c == ',') break;
+      if (c == ' ' || c == '\t') continue;
+      if ((c == '+' || c == '-') && !sign && !digits && !hash) {
+        sign = true;
+        negative = c == '-';
+        continue;
+      }
+      if (c == '#') {
+        if (hash) fail(Failure::RadixSecondHash);
+        std::uint64_t b = digits ? v : 16;
+        if (b < 2 || b > 36) fail(Failure::RadixBase);
+        base = static_cast<unsigned>(b);
+        hash = true;
+        digits = false;
+        v = 0;
+        continue;
+      }
+      int d = digitValue(c);
+      if (d < 0 || static_cast<unsigned>(d) >= base) fail(Failure::InvalidNumber);
+      v = v * base + static_cast<unsigned>(d);
+      digits = true;
+      if (v > 2147483647u) fail(Failure::NumberOverflow);
+    }
+    i32 m = static_cast<i32>(v);
+    return negative ? -m : m;
+  }
+
+  // A editing: w characters into a text of length L, blanks where the record
+  // ended first.
+  void readText(std::size_t w, const ReadItem& item, std::uint32_t k) {
+    char* t = static_cast<char*>(item.data) + std::size_t{k} * item.textLen;
+    std::size_t len = item.textLen;
+    if (w > len) {
+      skip(w - len);
+      w = len;
+    }
+    std::size_t i = 0;
+    for (; i < w; ++i) {
+      int c = next();
+      if (c < 0) break;
+      t[i] = static_cast<char>(c);
+    }
+    std::memset(t + i, ' ', len - i);
+  }
+
+  FormatWalker walk_;
+  FileUnit& u_;
+  bool visible_ = false;
+};
+
+}  // namespace
+
+void formattedRead(UnitNumber unit, const FormatProgram& program,
+                   std::span<const ReadItem> items) {
+  FileUnit& u = requireUnit(unit);
+  Reader(program, u).run(items);
+}
+
+}  // namespace recio

@@ -1,0 +1,190 @@
+// Output editing: I and A fields, pending blanks, literals and record ends,
+// for the console (carriage control) and for file units (CR LF).
+#include <charconv>
+#include <cstring>
+
+#include "recio/format.h"
+#include "recio/format_walk.h"
+#include "recio/run_state.h"
+
+namespace recio {
+namespace {
+
+// The console turns the first character of each record into line spacing
+// and writes the rest; the line stays open until the next record comes.
+class ConsoleSink {
+ public:
+  explicit ConsoleSink(Console& c) : c_(c) {}
+
+  void chars(const char* p, std::size_t n) {
+    if (n == 0) return;
+    if (!started_) {
+      control(*p);
+      ++p;
+      --n;
+    }
+    c_.put(p, n);
+  }
+  void blanks(std::size_t n) {
+    if (n == 0) return;
+    if (!started_) {
+      control(' ');
+      --n;
+    }
+    c_.putBlanks(n);
+  }
+  void end() {
+    if (!started_) control(' ');  // an empty record is one blank
+    started_ = false;
+  }
+
+ private:
+  void control(char c) {
+    started_ = true;
+    switch (c) {
+      case '1':
+        c_.put("\r\n\f\b \r", 6);
+        break;
+      case '0':
+        if (c_.lineOpen) {
+          c_.put("\r\n\r\n", 4);
+        } else {
+          c_.put("\r\n", 2);
+        }
+        break;
+      case '+':
+        c_.put('\r');
+        break;
+      default:
+        if (c_.lineOpen) c_.put("\r\n", 2);
+        break;
+    }
+    c_.lineOpen = true;
+  }
+
+  Console& c_;
+  bool started_ = false;
+};
+
+// A file record is its characters as they are, then CR LF.
+class FileSink {
+ public:
+  explicit FileSink(FileUnit& u) : u_(u) {}
+  void chars(const char* p, std::size_t n) {
+    if (n != 0) u_.append(p, n);
+  }
+  void blanks(std::size_t n) {
+    if (n != 0) u_.appendBlanks(n);
+  }
+  void end() { u_.append("\r\n", 2); }
+
+ private:
+  FileUnit& u_;
+};
+
+template <class Sink>
+class Writer {
+ public:
+  Writer(const FormatProgram& f, Sink& sink) : walk_(f), sink_(sink) {}
+
+  // Control descriptors met by the walk.
+  void skip(std::size_t n) { pending_ += n; }
+  void slash() {
+    pending_ = 0;
+    sink_.end();
+  }
+  void literal(std::string_view text) {
+    if (text.empty()) return;
+    flushPending();
+    sink_.chars(text.data(), text.size());
+  }
+
+  void run(std::span<const Item> items) {
+    for (const Item& item : items) {
+      for (std::uint32_t k = 0; k < item.count; ++k) {
+        if (!walk_.toData(*this)) {
+          // The program is used up with elements still waiting: end the
+          // record and go on at the reversion point.
+          slash();
+          walk_.revert();
+          if (!walk_.toData(*this)) return;  // no data descriptor to revert to
+        }
+        edit(walk_.current(), item, k);
+        walk_.served();
+      }
+    }
+    // After the last element: control descriptors up to the next data
+    // descriptor or the end of the program, then the record ends once more.
+    if (!walk_.insideField()) walk_.toData(*this);
+    pending_ = 0;
+    sink_.end();
+  }
+
+ private:
+  void flushPending() {
+    if (pending_ != 0) {
+      sink_.blanks(pending_);
+      pending_ = 0;
+    }
+  }
+
+  void edit(const FormatOp& op, const Item& item, std::uint32_t k) {
+    const std::size_t w = op.width;
+    if (item.kind == Item::Kind::Text) {
+      const char* t = static_cast<const char*>(item.data) + std::size_t{k} * item.textLen;
+      std::size_t len = item.textLen;
+      if (w > len) {
+        pending_ += w - len;
+        flushPending();
+        sink_.chars(t, len);
+      } else {
+        flushPending();
+        sink_.chars(t, w);
+      }
+      return;
+    }
+    i32 v = item.kind == Item::Kind::I16 ? static_cast<const i16*>(item.data)[k]
+                                         : static_cast<const i32*>(item.data)[k];
+    char digits[12];
+    auto res = std::to_chars(digits, digits + sizeof digits, v);
+    std::size_t len = static_cast<std::size_t>(res.ptr - digits);
+    if (len > w) {
+      flushPending();
+      writeAsterisks(w);
+      return;
+    }
+    pending_ += w - len;
+    flushPending();
+    sink_.chars(digits, len);
+  }
+
+  void writeAsterisks(std::size_t w) {
+    static constexpr char stars[16] = {'*', '*', '*', '*', '*', '*', '*', '*',
+                                       '*', '*', '*', '*', '*', '*', '*', '*'};
+    while (w > 0) {
+      std::size_t k = w < sizeof stars ? w : sizeof stars;
+      sink_.chars(stars, k);
+      w -= k;
+    }
+  }
+
+  FormatWalker walk_;
+  Sink& sink_;
+  std::size_t pending_ = 0;
+};
+
+}  // namespace
+
+void formattedWrite(UnitNumber unit, const FormatProgram& program, std::span<const Item> items) {
+  if (unit == console) {
+    ConsoleSink sink(runState().console);
+    Writer<ConsoleSink>(program, sink).run(items);
+    return;
+  }
+  FileUnit& u = requireUnit(unit);
+  u.beginWrite();
+  FileSink sink(u);
+  Writer<FileSink>(program, sink).run(items);
+}
+
+}  // namespace recio

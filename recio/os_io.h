@@ -1,0 +1,20 @@
+// Thin wrappers over the POSIX calls that move bytes: interrupted calls are
+// retried, short writes continued, and the error number is handed back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <sys/types.h>
+
+namespace recio::os {
+
+// Writes all n bytes; returns 0 or the error number.
+int writeAll(int fd, const char* p, std::size_t n);
+
+// Writes all n bytes at the offset; returns 0 or the error number.
+int writeAllAt(int fd, const char* p, std::size_t n, std::int64_t offset);
+
+// Reads up to n bytes; returns the count (0 at the end of the file) or -errno.
+long readSome(int fd, char* p, std::size_t n);
+
+}  // namespace recio::os

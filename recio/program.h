@@ -1,0 +1,41 @@
+// The frame of a program's run: the command line, the standard streams and
+// the end of the run. A program's main is one call of runProgram.
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+
+namespace recio {
+
+struct ProgramInfo {
+  std::string_view name;     // "maplist"
+  std::string_view version;  // "1.0.0"
+  std::string_view usage;    // the text that --help prints, ending in a line feed
+};
+
+// Where one run reads and writes. Defaults are the process's own streams and
+// the current directory; tests and fuzzing point them elsewhere.
+struct RunSetup {
+  int out = 1;
+  int err = 2;
+  int dir = -100;  // AT_FDCWD
+};
+
+using RunBody = void (*)(void* context);
+
+// Runs the body as one run of the program and returns its exit status: 0
+// after a normal end or STOP, 1 after a failure.
+int runBody(const RunSetup& setup, RunBody body, void* context);
+
+template <class F>
+int run(const RunSetup& setup, F&& body) {
+  return runBody(
+      setup, [](void* f) { (*static_cast<std::remove_reference_t<F>*>(f))(); },
+      const_cast<void*>(static_cast<const void*>(&body)));
+}
+
+// The whole of a program's main: with no arguments runs the body; --help and
+// --version print and return 0; anything else is a usage error, status 2.
+int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)());
+
+}  // namespace recio

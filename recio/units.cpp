@@ -1,0 +1,311 @@
+#include "recio/units.h"
+
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "recio/os_io.h"
+#include "recio/run_state.h"
+
+namespace recio {
+
+RunState& runState() {
+  static RunState state;
+  return state;
+}
+
+FileUnit* findUnit(UnitNumber unit) {
+  RunState& s = runState();
+  for (std::size_t i = 0; i < s.unitCount; ++i) {
+    if (s.units[i]->number == unit) return s.units[i];
+  }
+  return nullptr;
+}
+
+FileUnit& requireUnit(UnitNumber unit) {
+  FileUnit* u = findUnit(unit);
+  if (u == nullptr) {
+    // A transfer on a unit that was never opened: a fault of the program,
+    // not of its files.
+    reportDataError("internal error: transfer on a unit that is not connected");
+  }
+  return *u;
+}
+
+namespace {
+
+void removeUnit(FileUnit* u) {
+  RunState& s = runState();
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < s.unitCount; ++i) {
+    if (s.units[i] != u) s.units[j++] = s.units[i];
+  }
+  s.unitCount = j;
+  delete u;
+}
+
+std::string_view label(Statement st) {
+  switch (st) {
+    case Statement::Open: return ": OPEN(";
+    case Statement::Read: return ": READ(";
+    case Statement::Write: return ": WRITE(";
+    case Statement::Rewind: return ": REWIND(";
+    case Statement::Close: return ": CLOSE(";
+  }
+  return ": (";
+}
+
+// The report's frame: a line end, "run-time error F<number>: <STATEMENT>(<file>)",
+// a line end, "- <message>" and a line end.
+void writeReport(Statement st, std::string_view fileName, Failure failure) {
+  RunState& s = runState();
+  s.reported = true;
+  std::string r;
+  r.reserve(96 + fileName.size());
+  r += "\r\nrun-time error F";
+  char num[8];
+  auto res = std::to_chars(num, num + sizeof num, static_cast<int>(failure));
+  r.append(num, res.ptr);
+  r += label(st);
+  r += fileName;
+  r += ")\r\n- ";
+  r += failureMessage(failure);
+  r += "\r\n";
+  os::writeAll(s.setup.err, r.data(), r.size());
+}
+
+std::string_view trimBlanks(std::string_view name) {
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void failRun(Statement statement, std::string_view fileName, Failure failure) {
+  RunState& s = runState();
+  if (!s.reported && !s.ending) {
+    // Console bytes that came before the failure go out before the report,
+    // so that the two streams interleave as the statements ran.
+    if (fileName != "CON" || statement != Statement::Write) s.console.flush();
+    writeReport(statement, fileName, failure);
+  }
+  endRun(1);
+}
+
+void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string_view status) {
+  RunState& s = runState();
+  std::string_view name = trimBlanks(fileName);
+  // Console output of earlier statements reaches standard output before the
+  // file system sees this open, so a console that fails ends the run first.
+  if (!s.console.empty() && !s.console.flush()) {
+    failRun(Statement::Write, "CON", writeFailure(s.console.error()));
+  }
+  if (findUnit(unit) != nullptr) closeUnit(unit);
+  if (!equalsIgnoringCase(trimBlanks(status), "UNKNOWN")) {
+    failRun(Statement::Open, name, Failure::OpenInvalid);
+  }
+  if (s.unitCount == RunState::maxUnits) failRun(Statement::Open, name, Failure::OpenTooMany);
+
+  std::string path(name);
+  constexpr int common = O_CLOEXEC | O_NOCTTY;
+  bool created = false;
+  bool r = true;
+  bool w = true;
+  int fd = ::openat(s.setup.dir, path.c_str(), O_RDWR | common);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::openat(s.setup.dir, path.c_str(), O_RDWR | O_CREAT | O_EXCL | common, 0666);
+    if (fd < 0) failRun(Statement::Open, name, openFailure(errno));
+    created = true;
+  }
+  if (fd < 0) {
+    fd = ::openat(s.setup.dir, path.c_str(), O_RDONLY | common);
+    w = false;
+  }
+  if (fd < 0) {
+    fd = ::openat(s.setup.dir, path.c_str(), O_WRONLY | common);
+    r = false;
+    w = true;
+  }
+  if (fd < 0) failRun(Statement::Open, name, openFailure(errno));
+
+  auto* u = new FileUnit;
+  u->number = unit;
+  u->name = std::move(path);
+  u->form = form;
+  u->open(fd, r, w, created);
+  s.units[s.unitCount++] = u;
+}
+
+void closeUnit(UnitNumber unit) {
+  FileUnit* u = findUnit(unit);
+  if (u == nullptr) return;
+  bool ok = u->prepareWriteOut();
+  int e = u->closeFile();
+  std::string name = u->name;
+  removeUnit(u);
+  if (!ok) failRun(Statement::Close, name, Failure::WriteDenied);
+  if (e != 0) failRun(Statement::Close, name, writeFailure(e));
+}
+
+void rewindUnit(UnitNumber unit) {
+  FileUnit* u = findUnit(unit);
+  if (u == nullptr) return;
+  u->writeOut(Statement::Rewind);
+  u->rewind();
+}
+
+long unitRecordNumber(UnitNumber unit) {
+  FileUnit* u = findUnit(unit);
+  return u == nullptr ? 0 : u->records;
+}
+
+void stopRun() {
+  Console& c = runState().console;
+  if (c.lineOpen) c.put("\r\n", 2);
+  constexpr std::string_view stop = "Stop - Program terminated.\r\n";
+  c.put(stop.data(), stop.size());
+  endRun(0);
+}
+
+void endRun(int status) {
+  RunState& s = runState();
+  if (s.ending) throw RunEnded{s.reported ? 1 : status};
+  s.ending = true;
+  if (s.reported) status = 1;
+  // Every file unit is closed in the order of the table; the first failure
+  // is reported, and the others are still closed.
+  while (s.unitCount > 0) {
+    FileUnit* u = s.units[0];
+    bool ok = u->prepareWriteOut();
+    int e = u->closeFile();
+    if (!s.reported && (!ok || e != 0)) {
+      writeReport(Statement::Close, u->name, ok ? writeFailure(e) : Failure::WriteDenied);
+      status = 1;
+    }
+    removeUnit(u);
+  }
+  Console& c = s.console;
+  if (c.lineOpen) c.putQuiet("\r\n", 2);
+  if (!c.flush() && !s.reported) {
+    writeReport(Statement::Write, "CON", writeFailure(c.error()));
+    status = 1;
+  }
+  throw RunEnded{status};
+}
+
+void reportRunTimeError(Statement statement, UnitNumber unit, Failure failure) {
+  if (unit == console) failRun(statement, "CON", failure);
+  FileUnit* u = findUnit(unit);
+  failRun(statement, u != nullptr ? std::string_view(u->name) : std::string_view("?"), failure);
+}
+
+void writeNote(std::string_view message) {
+  RunState& s = runState();
+  s.console.flush();
+  std::string line;
+  line.reserve(s.programName.size() + message.size() + 3);
+  line += s.programName;
+  line += ": ";
+  line += message;
+  line += '\n';
+  os::writeAll(s.setup.err, line.data(), line.size());
+}
+
+void reportDataError(std::string_view message) {
+  RunState& s = runState();
+  if (!s.reported && !s.ending) {
+    writeNote(message);
+    s.reported = true;
+  }
+  endRun(1);
+}
+
+int runBody(const RunSetup& setup, RunBody body, void* context) {
+  RunState& s = runState();
+  s.setup = setup;
+  s.console.reset(setup.out);
+  while (s.unitCount > 0) {
+    FileUnit* u = s.units[0];
+    if (u->fd >= 0) ::close(u->fd);
+    removeUnit(u);
+  }
+  s.ending = false;
+  s.reported = false;
+  try {
+    body(context);
+    endRun(0);
+  } catch (const RunEnded& e) {
+    return e.status;
+  }
+}
+
+namespace {
+
+// A standard stream that is closed when the program starts is given a
+// descriptor on /dev/null opened for reading only: the next file opened
+// cannot take its number, and console bytes sent there fail and are reported.
+void reserveStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      int got = ::open("/dev/null", O_RDONLY);
+      if (got >= 0 && got != fd) {
+        ::dup2(got, fd);
+        ::close(got);
+      }
+    }
+  }
+}
+
+void print(int fd, std::string_view text) { os::writeAll(fd, text.data(), text.size()); }
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
+  reserveStandardStreams();
+  RunState& s = runState();
+  s.programName = info.name;
+  if (argc > 1) {
+    std::string_view arg = argv[1];
+    if (argc == 2 && arg == "--help") {
+      print(1, info.usage);
+      return 0;
+    }
+    if (argc == 2 && arg == "--version") {
+      std::string v;
+      v += info.name;
+      v += ' ';
+      v += info.version;
+      v += '\n';
+      print(1, v);
+      return 0;
+    }
+    std::string e;
+    e += info.name;
+    e += ": unexpected argument '";
+    e += arg;
+    e += "'; it takes none (try '";
+    e += info.name;
+    e += " --help')\n";
+    print(2, e);
+    return 2;
+  }
+  // A console whose reader has gone is a failing write, reported like any
+  // other, rather than a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  return run(RunSetup{}, body);
+}
+
+}  // namespace recio

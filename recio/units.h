@@ -1,0 +1,51 @@
+// Units and the end of the run: connecting unit numbers to files of the
+// current directory, positioning and disconnecting them, STOP, the normal end
+// and the run-time error report that ends a run after any I/O failure.
+#pragma once
+
+#include <string_view>
+
+#include "recio/failure.h"
+#include "recio/types.h"
+
+namespace recio {
+
+enum class Form { Formatted, Unformatted };
+
+// Connects the unit to the named file (leading and trailing blanks removed).
+// With the status "UNKNOWN", the only one the system uses, a missing file is
+// created empty and stays in the directory. A refused open ends the run.
+void openUnit(UnitNumber unit, std::string_view fileName, Form form = Form::Formatted,
+              std::string_view status = "UNKNOWN");
+
+// Writes out pending bytes and disconnects; the file stays. An unconnected
+// unit number is ignored.
+void closeUnit(UnitNumber unit);
+
+// Writes out pending bytes and puts the unit at the start of its file; the
+// next write cuts the file there. An unconnected unit number is ignored.
+void rewindUnit(UnitNumber unit);
+
+// STOP without a stop code: ends the open console line, writes
+// "Stop - Program terminated." and ends the run with status 0.
+[[noreturn]] void stopRun();
+
+// The common end of every run: closes every file unit, ends the open console
+// line and ends the run with the status.
+[[noreturn]] void endRun(int status);
+
+// Writes the run-time error report for a failure of the statement on the unit
+// and ends the run with status 1.
+[[noreturn]] void reportRunTimeError(Statement statement, UnitNumber unit, Failure failure);
+
+// Records that formatted reads have started on the unit: the number of the
+// record (line) read last, counted from 1.
+long unitRecordNumber(UnitNumber unit);
+
+// A program's own complaint about its data: one line "<program>: <message>"
+// on standard error. A note lets the run go on; a data error ends it with
+// status 1.
+void writeNote(std::string_view message);
+[[noreturn]] void reportDataError(std::string_view message);
+
+}  // namespace recio

@@ -1,0 +1,7 @@
+#include "savedump/savedump.h"
+
+namespace savedump {
+
+void run() {}
+
+}  // namespace savedump

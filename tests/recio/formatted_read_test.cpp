@@ -1,0 +1,164 @@
+// Input editing: I fields (signs, blanks, tabs, commas, radix form and their
+// failures), A fields, short records, CR and LF, and the end of the file.
+#include <gtest/gtest.h>
+
+#include "recio/format.h"
+#include "recio/units.h"
+#include "tests/support/in_process.h"
+
+namespace {
+
+using namespace recio;
+using testing_support::runInProcess;
+using testing_support::TempDir;
+
+struct ReadOutcome {
+  int status;
+  std::string err;
+  i32 a = -999;
+  i32 b = -999;
+};
+
+ReadOutcome readTwo(const char* notation, const std::string& fileBytes, bool two) {
+  TempDir dir;
+  dir.write("in", fileBytes);
+  FormatProgram p(notation);
+  ReadOutcome o{};
+  o.a = o.b = -999;
+  auto r = runInProcess(dir, [&] {
+    openUnit(1, "in");
+    if (two) {
+      formattedRead(1, p, o.a, o.b);
+    } else {
+      formattedRead(1, p, o.a);
+    }
+  });
+  o.status = r.status;
+  o.err = r.err;
+  return o;
+}
+
+TEST(FormattedRead, IntegerFields) {
+  struct Case {
+    const char* record;
+    i32 value;
+  };
+  const Case cases[] = {
+      {"    \n", 0},  {" -5 \n", -5}, {"1 2 \n", 12}, {"+7\n", 7},     {"-\n", 0},
+      {"\n", 0},    {"\t3\t\n", 3}, {"16#F", 15},   {"#ff\n", 255},   {"2#11\n", 3},
+      {"- 5\n", -5}, {"12", 12},    {"1234567\n", 1234}, {"36#z\n", 35}, {"-#1\n", -1},
+  };
+  for (const Case& c : cases) {
+    ReadOutcome o = readTwo("(I4)", c.record, false);
+    EXPECT_EQ(o.status, 0) << c.record << o.err;
+    EXPECT_EQ(o.a, c.value) << '"' << c.record << '"';
+  }
+}
+
+TEST(FormattedRead, IntegerFieldFailures) {
+  struct Case {
+    const char* notation;
+    const char* record;
+    const char* number;
+  };
+  const Case cases[] = {
+      {"(I4)", "12ab\n", "F6101"},          {"(I4)", "1.5\n", "F6101"},
+      {"(I4)", "+-1\n", "F6101"},           {"(I4)", "1-\n", "F6101"},
+      {"(I11)", "2147483648\n", "F6100"},   {"(I11)", "-2147483648\n", "F6100"},
+      {"(I6)", "1#1\n", "F6303"},           {"(I6)", "37#1\n", "F6303"},
+      {"(I6)", "2#1#1\n", "F6302"},         {"(I6)", "8#9\n", "F6101"},
+      {"(I4)", "", "F6501"},
+  };
+  for (const Case& c : cases) {
+    ReadOutcome o = readTwo(c.notation, c.record, false);
+    EXPECT_EQ(o.status, 1) << c.record;
+    EXPECT_NE(o.err.find(std::string("run-time error ") + c.number + ": READ(in)\r\n- "),
+              std::string::npos)
+        << c.record << " gave " << o.err;
+  }
+}
+
+TEST(FormattedRead, I16ElementOutOfRangeIsOverflow) {
+  TempDir dir;
+  dir.write("in", "40000\n");
+  static constexpr FormatProgram p{"(I6)"};
+  auto r = runInProcess(dir, [] {
+    openUnit(1, "in");
+    i16 v;
+    formattedRead(1, p, v);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\r\nrun-time error F6100: READ(in)\r\n- integer overflow in a number field\r\n");
+}
+
+TEST(FormattedRead, CommaEndsAFieldAndCarriageReturnEndsTheRecord) {
+  ReadOutcome o = readTwo("(I4, I4)", "12,34\n", true);
+  EXPECT_EQ(o.a, 12);
+  EXPECT_EQ(o.b, 34);
+  o = readTwo("(I4, I4)", "12\r99\n", true);
+  EXPECT_EQ(o.a, 12);
+  EXPECT_EQ(o.b, 0);
+}
+
+TEST(FormattedRead, TextFieldsAndShortRecords) {
+  TempDir dir;
+  dir.write("in", std::string("  12abc\n    12\nxyzw\x1a\n  -1\n"));
+  static constexpr FormatProgram desc{"(I4, A72)"};
+  static constexpr FormatProgram cells{"(2A3)"};
+  static constexpr FormatProgram wide{"(A6)"};
+  static constexpr FormatProgram num{"(I4)"};
+  i32 n = 0;
+  Text<72> t{};
+  Text<3> c1{}, c2{};
+  Text<2> w{};
+  i32 last = 0;
+  auto r = runInProcess(dir, [&] {
+    openUnit(1, "in");
+    formattedRead(1, desc, n, t);
+    formattedRead(1, cells, c1, c2);
+    formattedRead(1, wide, w);
+    formattedRead(1, num, last);
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(std::string(t.begin(), t.end()), "abc" + std::string(69, ' '));
+  EXPECT_EQ(std::string(c1.begin(), c1.end()), "   ");
+  EXPECT_EQ(std::string(c2.begin(), c2.end()), " 12");
+  EXPECT_EQ(std::string(w.begin(), w.end()), "\x1a ");  // A6 into 2: past four, then 2
+  EXPECT_EQ(last, -1);
+}
+
+TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
+  TempDir dir;
+  dir.write("in", "   7      8     12     31" + std::string(49, ' ') + "LETTERS\n  -1\n");
+  static constexpr FormatProgram travel{"(I4, 10I7, I6)"};
+  static constexpr FormatProgram num{"(I4)"};
+  std::array<i32, 11> row{};
+  i32 next = 0;
+  auto r = runInProcess(dir, [&] {
+    openUnit(1, "in");
+    formattedRead(1, travel, std::span<i32>(row));
+    formattedRead(1, num, next);
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(row[0], 7);
+  EXPECT_EQ(row[3], 31);
+  EXPECT_EQ(row[10], 0);
+  EXPECT_EQ(next, -1);
+}
+
+TEST(FormattedRead, SecondRecordNeededAtEndOfFileFails) {
+  TempDir dir;
+  dir.write("in", "   1\n");
+  static constexpr FormatProgram p{"(I4)"};
+  auto r = runInProcess(dir, [&] {
+    openUnit(1, "in");
+    i32 a, b;
+    formattedRead(1, p, a);
+    formattedRead(1, p, b);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(in)\r\n- end of file\r\n");
+}
+
+}  // namespace

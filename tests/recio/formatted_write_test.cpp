@@ -1,0 +1,165 @@
+// Output editing and format control: I and A fields, pending blanks,
+// reversion, the end-of-items rule, CR LF on files and carriage control on
+// the console.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+#include <vector>
+
+#include "recio/format.h"
+#include "recio/units.h"
+#include "tests/support/in_process.h"
+
+namespace {
+
+using namespace recio;
+using testing_support::runInProcess;
+using testing_support::TempDir;
+
+// The records one write leaves in a file, as the file's bytes.
+std::string fileRecords(const char* notation, const std::function<void(const FormatProgram&)>& w) {
+  TempDir dir;
+  FormatProgram p(notation);
+  auto r = runInProcess(dir, [&] {
+    openUnit(3, "out");
+    w(p);
+  });
+  EXPECT_EQ(r.status, 0);
+  return dir.read("out").value_or("<missing>");
+}
+
+std::vector<i32> oneTo(int n) {
+  std::vector<i32> v(static_cast<std::size_t>(n));
+  std::iota(v.begin(), v.end(), 1);
+  return v;
+}
+
+std::string row(int from, int to, int width) {
+  std::string s;
+  for (int v = from; v <= to; ++v) {
+    std::string d = std::to_string(v);
+    s += std::string(static_cast<std::size_t>(width) - d.size(), ' ') + d;
+  }
+  return s;
+}
+
+TEST(FormattedWrite, IntegerEditing) {
+  struct Case {
+    const char* notation;
+    i32 value;
+    const char* record;
+  };
+  const Case cases[] = {
+      {"(I4)", 12, "  12"},          {"(I4)", -5, "  -5"},
+      {"(I6)", 0, "     0"},         {"(I6)", -32768, "-32768"},
+      {"(I4)", 12345, "****"},       {"(I3)", -123, "***"},
+      {"(I4, 3X)", 12, "  12"},      {"(2X, I2)", 7, "   7"},
+      {"(I11)", -2147483647 - 1, "-2147483648"},
+  };
+  for (const Case& c : cases) {
+    std::string got = fileRecords(c.notation, [&](const FormatProgram& p) {
+      formattedWrite(3, p, c.value);
+    });
+    EXPECT_EQ(got, std::string(c.record) + "\r\n") << c.notation << " " << c.value;
+  }
+}
+
+TEST(FormattedWrite, TextEditingRightJustifiesShortTextsAndCutsLongOnes) {
+  const Text<4> word = text<4>("UP");
+  EXPECT_EQ(fileRecords("(A6)", [&](auto& p) { formattedWrite(3, p, word); }), "  UP  \r\n");
+  EXPECT_EQ(fileRecords("(A2)", [&](auto& p) { formattedWrite(3, p, word); }), "UP\r\n");
+  EXPECT_EQ(fileRecords("(A3, \"|\")", [&](auto& p) { formattedWrite(3, p, word); }),
+            "UP |\r\n");
+}
+
+TEST(FormattedWrite, FormatControlAndReversion) {
+  struct Case {
+    const char* notation;
+    int elements;
+    std::string records;
+  };
+  const Case cases[] = {
+      {"(/, /, (1X, 10I8))", 12, "\r\n\r\n " + row(1, 10, 8) + "\r\n " + row(11, 12, 8) + "\r\n"},
+      {"(/, /, (1X, 10I8))", 10, "\r\n\r\n " + row(1, 10, 8) + "\r\n"},
+      {"(/, /, (1X, 10I8))", 1, "\r\n\r\n " + row(1, 1, 8) + "\r\n"},
+      {"(5I14, I6)", 12, row(1, 5, 14) + row(6, 6, 6) + "\r\n" + row(7, 11, 14) + row(12, 12, 6) + "\r\n"},
+      {"(15(10I8, /))", 30,
+       row(1, 10, 8) + "\r\n" + row(11, 20, 8) + "\r\n" + row(21, 30, 8) + "\r\n\r\n"},
+      {"(\"1travel\", /, /)", 0, "1travel\r\n\r\n\r\n"},
+      {"(\" holdng\", I8, /, /)", 1, " holdng       1\r\n\r\n\r\n"},
+      {"(\" a\", \"b\", 2I3, \"c\")", 3, " ab  1  2c\r\n ab  3\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<i32> v = oneTo(c.elements);
+    std::string got = fileRecords(c.notation, [&](const FormatProgram& p) {
+      formattedWrite(3, p, std::span<const i32>(v));
+    });
+    EXPECT_EQ(got, c.records) << c.notation << " with " << c.elements;
+  }
+}
+
+// Console bytes of a sequence of writes from the start of a run.
+std::string consoleBytes(const std::function<void()>& writes) {
+  TempDir dir;
+  auto r = runInProcess(dir, writes);
+  EXPECT_EQ(r.status, 0);
+  return r.out;
+}
+
+TEST(ConsoleWrite, CarriageControlTable) {
+  static constexpr FormatProgram lit{"(A3)"};
+  struct Case {
+    const char* first;   // record written first ("" for none)
+    const char* second;  // record whose spacing is checked
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"", "1ab", "\r\n\f\b \rab\r\n"},     {"  x", "1ab", " x\r\n\f\b \rab\r\n"},
+      {"", "0ab", "\r\nab\r\n"},            {"  x", "0ab", " x\r\n\r\nab\r\n"},
+      {"", "+ab", "\rab\r\n"},              {"  x", "+ab", " x\rab\r\n"},
+      {"", " ab", "ab\r\n"},                {"  x", " ab", " x\r\nab\r\n"},
+      {"", "xab", "ab\r\n"},                {"  x", "xab", " x\r\nab\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string got = consoleBytes([&] {
+      auto t3 = [](const char* s) {
+        Text<3> t;
+        for (std::size_t i = 0; i < 3; ++i) t[i] = s[i];
+        return t;
+      };
+      if (*c.first != '\0') formattedWrite(console, lit, t3(c.first));
+      formattedWrite(console, lit, t3(c.second));
+    });
+    EXPECT_EQ(got, c.bytes) << "'" << c.first << "' then '" << c.second << "'";
+  }
+}
+
+TEST(ConsoleWrite, LocationHeaderAsFirstOutputAndAfterOpenLine) {
+  static constexpr FormatProgram header{"(/, /, 1X, I4, 2X, A72)"};
+  const Text<72> desc = text<72>("Ledge over a river.");
+  const std::string line = "  12  " + std::string(desc.begin(), desc.end());
+  EXPECT_EQ(consoleBytes([&] { formattedWrite(console, header, i32{12}, desc); }),
+            "\r\n\r\n" + line + "\r\n");
+  static constexpr FormatProgram one{"(A2)"};
+  EXPECT_EQ(consoleBytes([&] {
+              formattedWrite(console, one, text<2>(" x"));
+              formattedWrite(console, header, i32{12}, desc);
+            }),
+            "x\r\n\r\n\r\n" + line + "\r\n");
+}
+
+TEST(ConsoleWrite, TravelHeaderStartsAPageAndLeavesAnEmptyLineOpen) {
+  static constexpr FormatProgram travel{"(\"1travel\", /, /)"};
+  EXPECT_EQ(consoleBytes([] { formattedWrite(console, travel); }),
+            "\r\n\f\b \rtravel\r\n\r\n\r\n");
+}
+
+TEST(ConsoleWrite, AFieldFillingItsColumnsLosesItsFirstCharacter) {
+  static constexpr FormatProgram f{"(I8)"};
+  EXPECT_EQ(consoleBytes([] { formattedWrite(console, f, i32{-1234567}); }), "1234567\r\n");
+  EXPECT_EQ(consoleBytes([] { formattedWrite(console, f, i32{10000000}); }),
+            "\r\n\f\b \r0000000\r\n");
+}
+
+}  // namespace

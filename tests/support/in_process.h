@@ -1,0 +1,31 @@
+// Runs a piece of code as one run of the record I/O layer inside the test
+// process, in a temporary folder, capturing the console and the report.
+#pragma once
+
+#include <string>
+
+#include "recio/program.h"
+#include "tests/support/whole_program.h"
+
+namespace testing_support {
+
+struct InProcessResult {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// Standard output and error go to temporary files read back afterwards.
+template <class F>
+InProcessResult runInProcess(const TempDir& dir, F&& body);
+
+InProcessResult runInProcessImpl(const TempDir& dir, recio::RunBody body, void* context);
+
+template <class F>
+InProcessResult runInProcess(const TempDir& dir, F&& body) {
+  return runInProcessImpl(
+      dir, [](void* f) { (*static_cast<std::remove_reference_t<F>*>(f))(); },
+      const_cast<void*>(static_cast<const void*>(&body)));
+}
+
+}  // namespace testing_support

@@ -1,0 +1,32 @@
+// Writes the invented sample files into a folder:
+//   make_samples <folder>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tools/samples.h"
+
+namespace {
+
+bool writeFile(const std::string& path, const samples::Bytes& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_samples <folder>\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  bool ok = writeFile(dir + "/morvaine.sv", samples::sampleSave()) &&
+            writeFile(dir + "/mv.dat", samples::sampleDatabase());
+  if (!ok) {
+    std::fprintf(stderr, "make_samples: cannot write into %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
