@@ -6,21 +6,36 @@ namespace recio {
 
 std::string_view failureMessage(Failure failure) {
   switch (failure) {
-    case Failure::NumberOverflow: return "integer overflow in a number field";
-    case Failure::InvalidNumber: return "invalid character in a number field";
-    case Failure::RadixSecondHash: return "second # in a radix number";
-    case Failure::RadixBase: return "radix base outside 2 to 36";
-    case Failure::OpenInvalid: return "invalid file name or access";
-    case Failure::OpenDenied: return "access denied";
-    case Failure::OpenAppeared: return "file appeared while it was being created";
-    case Failure::OpenNoPath: return "path not found";
-    case Failure::OpenTooMany: return "too many open files";
-    case Failure::RecordStructure: return "unformatted record structure is broken";
-    case Failure::WriteDenied: return "write refused: access denied or file locked";
-    case Failure::WriteDiskFull: return "write failed: disk full";
-    case Failure::ReadFailure: return "the file cannot be read";
-    case Failure::EndOfFile: return "end of file";
-    case Failure::RecordTooShort: return "record too short for the items of the read";
+    case Failure::NumberOverflow:
+      return "integer overflow in a number field";
+    case Failure::InvalidNumber:
+      return "invalid character in a number field";
+    case Failure::RadixSecondHash:
+      return "second # in a radix number";
+    case Failure::RadixBase:
+      return "radix base outside 2 to 36";
+    case Failure::OpenInvalid:
+      return "invalid file name or access";
+    case Failure::OpenDenied:
+      return "access denied";
+    case Failure::OpenAppeared:
+      return "file appeared while it was being created";
+    case Failure::OpenNoPath:
+      return "path not found";
+    case Failure::OpenTooMany:
+      return "too many open files";
+    case Failure::RecordStructure:
+      return "unformatted record structure is broken";
+    case Failure::WriteDenied:
+      return "write refused: access denied or file locked";
+    case Failure::WriteDiskFull:
+      return "write failed: disk full";
+    case Failure::ReadFailure:
+      return "the file cannot be read";
+    case Failure::EndOfFile:
+      return "end of file";
+    case Failure::RecordTooShort:
+      return "record too short for the items of the read";
   }
   return "unknown failure";
 }
@@ -46,7 +61,9 @@ Failure openFailure(int osError) {
   }
 }
 
-Failure readFailure(int) { return Failure::ReadFailure; }
+Failure readFailure(int) {
+  return Failure::ReadFailure;
+}
 
 Failure writeFailure(int osError) {
   switch (osError) {

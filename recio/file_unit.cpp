@@ -1,9 +1,10 @@
 #include "recio/file_unit.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "recio/os_io.h"
 #include "recio/run_state.h"

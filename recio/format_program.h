@@ -177,8 +177,8 @@ class FormatProgram {
         std::uint32_t w = number();
         if (w == 0) fail("a field width must be at least 1");
         bool isInt = c == 'I' || c == 'i';
-        emit({isInt ? FormatOp::Kind::Int : FormatOp::Kind::Text, static_cast<std::uint16_t>(r),
-              w, 0});
+        emit({isInt ? FormatOp::Kind::Int : FormatOp::Kind::Text, static_cast<std::uint16_t>(r), w,
+              0});
         return;
       }
       fail("unknown edit descriptor");

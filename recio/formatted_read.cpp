@@ -165,8 +165,7 @@ class Reader {
 
 }  // namespace
 
-void formattedRead(UnitNumber unit, const FormatProgram& program,
-                   std::span<const ReadItem> items) {
+void formattedRead(UnitNumber unit, const FormatProgram& program, std::span<const ReadItem> items) {
   FileUnit& u = requireUnit(unit);
   Reader(program, u).run(items);
 }

@@ -1,7 +1,8 @@
 #include "recio/os_io.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace recio::os {
 

@@ -2,9 +2,10 @@
 // retried, short writes continued, and the error number is handed back.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <sys/types.h>
 
 namespace recio::os {
 

@@ -46,12 +46,12 @@ void unformattedRead(UnitNumber unit, std::span<const ReadItem> items) {
     if (byte() != headerByte) fail(Failure::RecordStructure);
   }
 
-  std::size_t next = 0;     // index of the next item to take bytes
-  char* dst = nullptr;      // where the current item's bytes go
-  std::size_t want = 0;     // bytes the current item still wants
-  bool skipping = false;    // every item is filled; the rest is skipped
-  int lead = -1;            // the open segment's leading marker, or none
-  std::size_t left = 0;     // data bytes left in the open segment
+  std::size_t next = 0;   // index of the next item to take bytes
+  char* dst = nullptr;    // where the current item's bytes go
+  std::size_t want = 0;   // bytes the current item still wants
+  bool skipping = false;  // every item is filled; the rest is skipped
+  int lead = -1;          // the open segment's leading marker, or none
+  std::size_t left = 0;   // data bytes left in the open segment
 
   for (;;) {
     if (!skipping && want == 0) {

@@ -1,11 +1,12 @@
 #include "recio/units.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "recio/os_io.h"
 #include "recio/run_state.h"
@@ -49,11 +50,16 @@ void removeUnit(FileUnit* u) {
 
 std::string_view label(Statement st) {
   switch (st) {
-    case Statement::Open: return ": OPEN(";
-    case Statement::Read: return ": READ(";
-    case Statement::Write: return ": WRITE(";
-    case Statement::Rewind: return ": REWIND(";
-    case Statement::Close: return ": CLOSE(";
+    case Statement::Open:
+      return ": OPEN(";
+    case Statement::Read:
+      return ": READ(";
+    case Statement::Write:
+      return ": WRITE(";
+    case Statement::Rewind:
+      return ": REWIND(";
+    case Statement::Close:
+      return ": CLOSE(";
   }
   return ": (";
 }
@@ -269,7 +275,9 @@ void reserveStandardStreams() {
   }
 }
 
-void print(int fd, std::string_view text) { os::writeAll(fd, text.data(), text.size()); }
+void print(int fd, std::string_view text) {
+  os::writeAll(fd, text.data(), text.size());
+}
 
 }  // namespace
 

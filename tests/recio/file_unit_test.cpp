@@ -1,7 +1,6 @@
 // File units: creation of a missing file, the cut at the first write after
 // reading or rewinding, rewind, and what the file holds at the end of a run.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "recio/format.h"

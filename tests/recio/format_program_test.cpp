@@ -1,8 +1,8 @@
 // A format program is parsed once into descriptors with its groups matched
 // and its reversion point found; malformed notation is refused.
-#include <gtest/gtest.h>
-
 #include "recio/format_program.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -43,8 +43,9 @@ TEST(FormatProgram, LiteralsKeepTheirCharacters) {
 
 TEST(FormatProgram, MalformedNotationIsRefused) {
   const char* bad[] = {
-      "I4",          "(I4",        "(I0)",    "(0I4)",       "(I)",      "(I4 I4)",
-      "(Q4)",        "(\"open)",   "(I4,)",   "((((((((((I4))))))))))", "(I4))", "(,I4)",
+      "I4",      "(I4",   "(I0)",     "(0I4)", "(I)",
+      "(I4 I4)", "(Q4)",  "(\"open)", "(I4,)", "((((((((((I4))))))))))",
+      "(I4))",   "(,I4)",
   };
   for (const char* n : bad) {
     EXPECT_THROW(FormatProgram{n}, std::invalid_argument) << n;

@@ -44,9 +44,9 @@ TEST(FormattedRead, IntegerFields) {
     i32 value;
   };
   const Case cases[] = {
-      {"    \n", 0},  {" -5 \n", -5}, {"1 2 \n", 12}, {"+7\n", 7},     {"-\n", 0},
-      {"\n", 0},    {"\t3\t\n", 3}, {"16#F", 15},   {"#ff\n", 255},   {"2#11\n", 3},
-      {"- 5\n", -5}, {"12", 12},    {"1234567\n", 1234}, {"36#z\n", 35}, {"-#1\n", -1},
+      {"    \n", 0}, {" -5 \n", -5}, {"1 2 \n", 12},      {"+7\n", 7},    {"-\n", 0},
+      {"\n", 0},     {"\t3\t\n", 3}, {"16#F", 15},        {"#ff\n", 255}, {"2#11\n", 3},
+      {"- 5\n", -5}, {"12", 12},     {"1234567\n", 1234}, {"36#z\n", 35}, {"-#1\n", -1},
   };
   for (const Case& c : cases) {
     ReadOutcome o = readTwo("(I4)", c.record, false);
@@ -62,11 +62,16 @@ TEST(FormattedRead, IntegerFieldFailures) {
     const char* number;
   };
   const Case cases[] = {
-      {"(I4)", "12ab\n", "F6101"},          {"(I4)", "1.5\n", "F6101"},
-      {"(I4)", "+-1\n", "F6101"},           {"(I4)", "1-\n", "F6101"},
-      {"(I11)", "2147483648\n", "F6100"},   {"(I11)", "-2147483648\n", "F6100"},
-      {"(I6)", "1#1\n", "F6303"},           {"(I6)", "37#1\n", "F6303"},
-      {"(I6)", "2#1#1\n", "F6302"},         {"(I6)", "8#9\n", "F6101"},
+      {"(I4)", "12ab\n", "F6101"},
+      {"(I4)", "1.5\n", "F6101"},
+      {"(I4)", "+-1\n", "F6101"},
+      {"(I4)", "1-\n", "F6101"},
+      {"(I11)", "2147483648\n", "F6100"},
+      {"(I11)", "-2147483648\n", "F6100"},
+      {"(I6)", "1#1\n", "F6303"},
+      {"(I6)", "37#1\n", "F6303"},
+      {"(I6)", "2#1#1\n", "F6302"},
+      {"(I6)", "8#9\n", "F6101"},
       {"(I4)", "", "F6501"},
   };
   for (const Case& c : cases) {
@@ -88,7 +93,8 @@ TEST(FormattedRead, I16ElementOutOfRangeIsOverflow) {
     formattedRead(1, p, v);
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\r\nrun-time error F6100: READ(in)\r\n- integer overflow in a number field\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error F6100: READ(in)\r\n- integer overflow in a number field\r\n");
 }
 
 TEST(FormattedRead, CommaEndsAFieldAndCarriageReturnEndsTheRecord) {

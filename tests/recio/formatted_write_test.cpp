@@ -51,16 +51,19 @@ TEST(FormattedWrite, IntegerEditing) {
     const char* record;
   };
   const Case cases[] = {
-      {"(I4)", 12, "  12"},          {"(I4)", -5, "  -5"},
-      {"(I6)", 0, "     0"},         {"(I6)", -32768, "-32768"},
-      {"(I4)", 12345, "****"},       {"(I3)", -123, "***"},
-      {"(I4, 3X)", 12, "  12"},      {"(2X, I2)", 7, "   7"},
+      {"(I4)", 12, "  12"},
+      {"(I4)", -5, "  -5"},
+      {"(I6)", 0, "     0"},
+      {"(I6)", -32768, "-32768"},
+      {"(I4)", 12345, "****"},
+      {"(I3)", -123, "***"},
+      {"(I4, 3X)", 12, "  12"},
+      {"(2X, I2)", 7, "   7"},
       {"(I11)", -2147483647 - 1, "-2147483648"},
   };
   for (const Case& c : cases) {
-    std::string got = fileRecords(c.notation, [&](const FormatProgram& p) {
-      formattedWrite(3, p, c.value);
-    });
+    std::string got =
+        fileRecords(c.notation, [&](const FormatProgram& p) { formattedWrite(3, p, c.value); });
     EXPECT_EQ(got, std::string(c.record) + "\r\n") << c.notation << " " << c.value;
   }
 }
@@ -69,8 +72,7 @@ TEST(FormattedWrite, TextEditingRightJustifiesShortTextsAndCutsLongOnes) {
   const Text<4> word = text<4>("UP");
   EXPECT_EQ(fileRecords("(A6)", [&](auto& p) { formattedWrite(3, p, word); }), "  UP  \r\n");
   EXPECT_EQ(fileRecords("(A2)", [&](auto& p) { formattedWrite(3, p, word); }), "UP\r\n");
-  EXPECT_EQ(fileRecords("(A3, \"|\")", [&](auto& p) { formattedWrite(3, p, word); }),
-            "UP |\r\n");
+  EXPECT_EQ(fileRecords("(A3, \"|\")", [&](auto& p) { formattedWrite(3, p, word); }), "UP |\r\n");
 }
 
 TEST(FormattedWrite, FormatControlAndReversion) {
@@ -83,7 +85,8 @@ TEST(FormattedWrite, FormatControlAndReversion) {
       {"(/, /, (1X, 10I8))", 12, "\r\n\r\n " + row(1, 10, 8) + "\r\n " + row(11, 12, 8) + "\r\n"},
       {"(/, /, (1X, 10I8))", 10, "\r\n\r\n " + row(1, 10, 8) + "\r\n"},
       {"(/, /, (1X, 10I8))", 1, "\r\n\r\n " + row(1, 1, 8) + "\r\n"},
-      {"(5I14, I6)", 12, row(1, 5, 14) + row(6, 6, 6) + "\r\n" + row(7, 11, 14) + row(12, 12, 6) + "\r\n"},
+      {"(5I14, I6)", 12,
+       row(1, 5, 14) + row(6, 6, 6) + "\r\n" + row(7, 11, 14) + row(12, 12, 6) + "\r\n"},
       {"(15(10I8, /))", 30,
        row(1, 10, 8) + "\r\n" + row(11, 20, 8) + "\r\n" + row(21, 30, 8) + "\r\n\r\n"},
       {"(\"1travel\", /, /)", 0, "1travel\r\n\r\n\r\n"},
@@ -92,9 +95,8 @@ TEST(FormattedWrite, FormatControlAndReversion) {
   };
   for (const Case& c : cases) {
     std::vector<i32> v = oneTo(c.elements);
-    std::string got = fileRecords(c.notation, [&](const FormatProgram& p) {
-      formattedWrite(3, p, std::span<const i32>(v));
-    });
+    std::string got = fileRecords(
+        c.notation, [&](const FormatProgram& p) { formattedWrite(3, p, std::span<const i32>(v)); });
     EXPECT_EQ(got, c.records) << c.notation << " with " << c.elements;
   }
 }
@@ -115,11 +117,16 @@ TEST(ConsoleWrite, CarriageControlTable) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"", "1ab", "\r\n\f\b \rab\r\n"},     {"  x", "1ab", " x\r\n\f\b \rab\r\n"},
-      {"", "0ab", "\r\nab\r\n"},            {"  x", "0ab", " x\r\n\r\nab\r\n"},
-      {"", "+ab", "\rab\r\n"},              {"  x", "+ab", " x\rab\r\n"},
-      {"", " ab", "ab\r\n"},                {"  x", " ab", " x\r\nab\r\n"},
-      {"", "xab", "ab\r\n"},                {"  x", "xab", " x\r\nab\r\n"},
+      {"", "1ab", "\r\n\f\b \rab\r\n"},
+      {"  x", "1ab", " x\r\n\f\b \rab\r\n"},
+      {"", "0ab", "\r\nab\r\n"},
+      {"  x", "0ab", " x\r\n\r\nab\r\n"},
+      {"", "+ab", "\rab\r\n"},
+      {"  x", "+ab", " x\rab\r\n"},
+      {"", " ab", "ab\r\n"},
+      {"  x", " ab", " x\r\nab\r\n"},
+      {"", "xab", "ab\r\n"},
+      {"  x", "xab", " x\r\nab\r\n"},
   };
   for (const Case& c : cases) {
     std::string got = consoleBytes([&] {
@@ -151,8 +158,7 @@ TEST(ConsoleWrite, LocationHeaderAsFirstOutputAndAfterOpenLine) {
 
 TEST(ConsoleWrite, TravelHeaderStartsAPageAndLeavesAnEmptyLineOpen) {
   static constexpr FormatProgram travel{"(\"1travel\", /, /)"};
-  EXPECT_EQ(consoleBytes([] { formattedWrite(console, travel); }),
-            "\r\n\f\b \rtravel\r\n\r\n\r\n");
+  EXPECT_EQ(consoleBytes([] { formattedWrite(console, travel); }), "\r\n\f\b \rtravel\r\n\r\n\r\n");
 }
 
 TEST(ConsoleWrite, AFieldFillingItsColumnsLosesItsFirstCharacter) {

@@ -50,7 +50,8 @@ std::optional<std::string> TempDir::read(const std::string& name) const {
 std::map<std::string, std::string> TempDir::files() const {
   std::map<std::string, std::string> all;
   for (const auto& e : fs::directory_iterator(path_)) {
-    if (e.is_regular_file()) all[e.path().filename().string()] = read(e.path().filename().string()).value_or("");
+    if (e.is_regular_file())
+      all[e.path().filename().string()] = read(e.path().filename().string()).value_or("");
   }
   return all;
 }
@@ -132,10 +133,18 @@ std::string escaped(const std::string& bytes) {
   std::string s;
   for (unsigned char c : bytes) {
     switch (c) {
-      case '\r': s += "\\r"; break;
-      case '\n': s += "\\n"; break;
-      case '\t': s += "\\t"; break;
-      case '\\': s += "\\\\"; break;
+      case '\r':
+        s += "\\r";
+        break;
+      case '\n':
+        s += "\\n";
+        break;
+      case '\t':
+        s += "\\t";
+        break;
+      case '\\':
+        s += "\\\\";
+        break;
       default:
         if (c < 0x20 || c >= 0x7F) {
           char b[5];

@@ -64,9 +64,9 @@ std::string firstDifference(const std::string& expected, const std::string& actu
 }  // namespace testing_support
 
 // Compares byte strings exactly, reporting the first difference escaped.
-#define EXPECT_BYTES_EQ(expected, actual)                                              \
-  do {                                                                                 \
-    const std::string e_ = (expected);                                                 \
-    const std::string a_ = (actual);                                                   \
-    EXPECT_TRUE(e_ == a_) << ::testing_support::firstDifference(e_, a_);               \
+#define EXPECT_BYTES_EQ(expected, actual)                                \
+  do {                                                                   \
+    const std::string e_ = (expected);                                   \
+    const std::string a_ = (actual);                                     \
+    EXPECT_TRUE(e_ == a_) << ::testing_support::firstDifference(e_, a_); \
   } while (0)
