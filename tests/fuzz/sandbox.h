@@ -1,0 +1,76 @@
+// The private folder in which a fuzz target runs each input as one whole run
+// of the record I/O layer: the console goes to a sink, the report is kept for
+// the checks, and the folder is emptied before every input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "recio/program.h"
+
+namespace fuzz {
+
+// Stops the fuzzer with the broken property, so that the input is kept.
+[[noreturn]] void failCheck(const char* condition, std::string_view detail, const char* file,
+                            int line);
+
+#define FUZZ_CHECK(condition, detail)                                            \
+  do {                                                                           \
+    if (!(condition)) ::fuzz::failCheck(#condition, detail, __FILE__, __LINE__); \
+  } while (0)
+
+struct Outcome {
+  int status = -1;
+  std::string err;  // everything the run wrote to standard error
+};
+
+// The parts of a run-time error report, the last thing on standard error.
+struct Report {
+  int number = 0;         // the failure number, such as 6501
+  std::string statement;  // OPEN, READ, WRITE, REWIND or CLOSE
+  std::string file;       // the name between the parentheses
+};
+
+// The report that ends the text, checking its frame byte for byte; nothing
+// when the text holds no report.
+std::optional<Report> lastReport(std::string_view err);
+
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  // Removes every file of the folder.
+  void clear() const;
+  void put(const char* name, std::span<const std::uint8_t> bytes) const;
+  // The file's bytes, or nothing when it does not exist.
+  std::optional<std::string> get(const char* name) const;
+  // How many entries the folder holds.
+  std::size_t count() const;
+
+  template <class F>
+  Outcome run(F&& body) {
+    begin();
+    Outcome o;
+    o.status = recio::run(recio::RunSetup{sink_, err_, dir_}, body);
+    o.err = takeErr();
+    return o;
+  }
+
+ private:
+  void begin() const;
+  std::string takeErr() const;
+
+  std::string path_;
+  int dir_ = -1;
+  int sink_ = -1;  // /dev/null for the console
+  int err_ = -1;   // an anonymous memory file for standard error
+};
+
+}  // namespace fuzz
