@@ -28,6 +28,9 @@ struct RunState {
   std::size_t unitCount = 0;
   bool ending = false;
   bool reported = false;
+  // The run is the whole process: its end exits at once instead of unwinding
+  // back to runBody, which in a static build costs more than the run itself.
+  bool endsProcess = false;
 };
 
 RunState& runState();

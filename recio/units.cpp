@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "recio/os_io.h"
@@ -87,6 +88,13 @@ std::string_view trimBlanks(std::string_view name) {
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   return name;
+}
+
+// The last step of a run: a process run exits here; any other run unwinds to
+// runBody, which owns it.
+[[noreturn]] void leaveRun(const RunState& s, int status) {
+  if (s.endsProcess) std::_Exit(status);
+  throw RunEnded{status};
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -188,7 +196,7 @@ void stopRun() {
 
 void endRun(int status) {
   RunState& s = runState();
-  if (s.ending) throw RunEnded{s.reported ? 1 : status};
+  if (s.ending) leaveRun(s, s.reported ? 1 : status);
   s.ending = true;
   if (s.reported) status = 1;
   // Every file unit is closed in the order of the table; the first failure
@@ -209,7 +217,7 @@ void endRun(int status) {
     writeReport(Statement::Write, "CON", writeFailure(c.error()));
     status = 1;
   }
-  throw RunEnded{status};
+  leaveRun(s, status);
 }
 
 void reportRunTimeError(Statement statement, UnitNumber unit, Failure failure) {
@@ -313,6 +321,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   // A console whose reader has gone is a failing write, reported like any
   // other, rather than a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  s.endsProcess = true;
   return run(RunSetup{}, body);
 }
 

@@ -1,0 +1,37 @@
+// A program whose run is the whole process, for the tests of how such a run
+// ends. The file "case" in its folder names what the run does (I4):
+//   1 writes a console record, then STOP;
+//   2 writes a console record and "temp", then returns;
+//   3 writes a console record, then reads past the end of "case".
+#include "recio/format.h"
+#include "recio/program.h"
+#include "recio/units.h"
+
+namespace {
+
+using namespace recio;
+
+constexpr FormatProgram kNumber{"(I4)"};
+constexpr FormatProgram kLine{"(1X, I4)"};
+
+void body() {
+  i32 c = 0;
+  openUnit(1, "case");
+  formattedRead(1, kNumber, c);
+  formattedWrite(console, kLine, c);
+  if (c == 1) stopRun();
+  if (c == 2) {
+    openUnit(3, "temp");
+    formattedWrite(3, kNumber, c);
+    return;
+  }
+  formattedRead(1, kNumber, c);
+}
+
+constexpr ProgramInfo info{"process_probe", "1.0.0", "usage: process_probe\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return runProgram(argc, argv, info, body);
+}
