@@ -1,14 +1,37 @@
-#include "savedump/savedump.h"
 #include "recio/program.h"
+#include "savedump/savedump.h"
 
 namespace {
 
 constexpr recio::ProgramInfo info{
     "savedump",
     "1.0.0",
-    "usage: savedump\n",
+    "usage: savedump [--help | --version]\n"
+    "\n"
+    "Lists the saved game \"morvaine.sv\" of the current directory: the 49 fields\n"
+    "of its first record, the save record, as bare numbers in a fixed order on\n"
+    "standard output, each field after two empty lines; i16 fields ten values of\n"
+    "8 columns to a line, i32 fields five values of 16 columns. Lines end in CR LF.\n"
+    "Whatever the values, the listing is 265 lines and 11434 bytes.\n"
+    "\n"
+    "It takes no arguments and reads nothing from standard input. Records after\n"
+    "the first and bytes after the end mark are never read, and the file is not\n"
+    "changed, except that a missing file is created and left holding the two\n"
+    "bytes 4B 82 of an empty unformatted file.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the save record was listed\n"
+    "  1  the file is missing, empty, short or malformed, or cannot be opened\n"
+    "     or read: the run-time error report is on standard error, and nothing\n"
+    "     on standard output\n"
+    "  2  an argument was given (usage error); no file is touched\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n",
 };
 
 }  // namespace
 
-int main(int argc, char** argv) { return recio::runProgram(argc, argv, info, savedump::run); }
+int main(int argc, char** argv) {
+  return recio::runProgram(argc, argv, info, savedump::run);
+}
