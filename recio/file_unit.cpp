@@ -31,6 +31,9 @@ void FileUnit::open(int fdIn, bool r, bool w, bool created) {
 }
 
 bool FileUnit::refill() {
+  // A unit that could only be opened for writing cannot read its file, not
+  // even the bytes it wrote itself.
+  if (!canRead) failRun(Statement::Read, name, Failure::ReadFailure);
   std::int64_t p = position();
   if (cut_ && p >= cutAt_) {
     // The bytes at p were written by this run and are still in the tail.
