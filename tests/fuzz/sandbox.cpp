@@ -49,7 +49,7 @@ std::optional<Report> lastReport(std::string_view err) {
   return rep;
 }
 
-Sandbox::Sandbox() {
+Sandbox::Sandbox(bool keepOut) {
   // A memory-backed folder when there is one: every input writes its files.
   std::string base = "/dev/shm";
   if (::access(base.c_str(), W_OK) != 0) base = std::filesystem::temp_directory_path().string();
@@ -59,12 +59,15 @@ Sandbox::Sandbox() {
   dir_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   sink_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   err_ = ::memfd_create("stderr", MFD_CLOEXEC);
-  if (dir_ < 0 || sink_ < 0 || err_ < 0) failCheck("sandbox set-up", path_, __FILE__, __LINE__);
+  out_ = keepOut ? ::memfd_create("stdout", MFD_CLOEXEC) : sink_;
+  if (dir_ < 0 || sink_ < 0 || err_ < 0 || out_ < 0)
+    failCheck("sandbox set-up", path_, __FILE__, __LINE__);
 }
 
 Sandbox::~Sandbox() {
   clear();
   ::close(dir_);
+  if (out_ != sink_) ::close(out_);
   ::close(sink_);
   ::close(err_);
   ::rmdir(path_.c_str());
@@ -127,21 +130,40 @@ std::optional<std::string> Sandbox::get(const char* name) const {
 }
 
 void Sandbox::begin() const {
-  if (::ftruncate(err_, 0) != 0 || ::lseek(err_, 0, SEEK_SET) != 0) {
-    failCheck("reset standard error", path_, __FILE__, __LINE__);
+  for (int fd : {out_, err_}) {
+    if (fd == sink_) continue;
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+      failCheck("reset a standard stream", path_, __FILE__, __LINE__);
+    }
   }
 }
 
-std::string Sandbox::takeErr() const {
+std::string Sandbox::take(int fd) {
   std::string s;
-  char buf[4096];
+  char buf[65536];
   for (off_t at = 0;;) {
-    ssize_t k = ::pread(err_, buf, sizeof buf, at);
+    ssize_t k = ::pread(fd, buf, sizeof buf, at);
     if (k <= 0) break;
     s.append(buf, static_cast<std::size_t>(k));
     at += k;
   }
   return s;
+}
+
+void checkProgramRun(const Sandbox& box, const Outcome& o, const char* input,
+                     std::string_view bytes, std::size_t extraFiles) {
+  FUZZ_CHECK(o.status == 0 || o.status == 1, o.err);
+  auto rep = lastReport(o.err);
+  if (o.status == 0) {
+    FUZZ_CHECK(o.err.empty(), o.err);
+  } else if (rep) {
+    FUZZ_CHECK(o.err.find("run-time error") == o.err.rfind("run-time error"), o.err);
+  } else {
+    // A complaint of the program about its data: one or more lines of its own.
+    FUZZ_CHECK(!o.err.empty() && o.err.back() == '\n', o.err);
+  }
+  FUZZ_CHECK(box.get(input) == std::string(bytes), "the input file changed");
+  FUZZ_CHECK(box.count() <= 1 + extraFiles, "a file appeared");
 }
 
 }  // namespace fuzz

@@ -25,6 +25,7 @@ namespace fuzz {
 
 struct Outcome {
   int status = -1;
+  std::string out;  // standard output, when the sandbox keeps it
   std::string err;  // everything the run wrote to standard error
 };
 
@@ -41,7 +42,8 @@ std::optional<Report> lastReport(std::string_view err);
 
 class Sandbox {
  public:
-  Sandbox();
+  // The console goes to /dev/null unless keepOut is set.
+  explicit Sandbox(bool keepOut = false);
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
@@ -58,19 +60,29 @@ class Sandbox {
   Outcome run(F&& body) {
     begin();
     Outcome o;
-    o.status = recio::run(recio::RunSetup{sink_, err_, dir_}, body);
-    o.err = takeErr();
+    o.status = recio::run(recio::RunSetup{out_, err_, dir_}, body);
+    if (out_ != sink_) o.out = take(out_);
+    o.err = take(err_);
     return o;
   }
 
  private:
   void begin() const;
-  std::string takeErr() const;
+  static std::string take(int fd);
 
   std::string path_;
   int dir_ = -1;
-  int sink_ = -1;  // /dev/null for the console
+  int sink_ = -1;  // /dev/null
+  int out_ = -1;   // the sink, or an anonymous memory file for the console
   int err_ = -1;   // an anonymous memory file for standard error
 };
+
+// Checks what every whole run of a program must leave, whatever its input:
+// status 0 with nothing on standard error, or status 1 with one report that
+// ends standard error (after any notes of the program's own) or a note alone;
+// the input file exactly as it was; and no files but the input and the
+// extra names allowed.
+void checkProgramRun(const Sandbox& box, const Outcome& o, const char* input,
+                     std::string_view bytes, std::size_t extraFiles);
 
 }  // namespace fuzz

@@ -1,0 +1,142 @@
+#include "tests/faults/fault_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "recio/unformatted_writer.h"
+
+namespace faults {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string text(const recio::UnformattedFile& f) {
+  return std::string(f.bytes().begin(), f.bytes().end());
+}
+
+// A save record of values that differ from field to field.
+std::string saveInput() {
+  recio::Payload p;
+  for (int i = 0; i < 1363; ++i) p.i16(static_cast<std::int16_t>(i * 37 - 9000));
+  return text(recio::UnformattedFile().header().record(p).end());
+}
+
+}  // namespace
+
+const std::vector<Program>& programs() {
+  static const std::vector<Program> all = {
+      {"savedump", SAVEDUMP_BIN, "morvaine.sv", saveInput()},
+  };
+  return all;
+}
+
+const Program& program(std::string_view name) {
+  for (const Program& p : programs()) {
+    if (p.name == name) return p;
+  }
+  throw std::invalid_argument("no such program");
+}
+
+std::string report(std::string_view statement, std::string_view file, recio::Failure failure) {
+  std::string r = "\r\nrun-time error F";
+  r += std::to_string(static_cast<int>(failure));
+  r += ": ";
+  r += statement;
+  r += "(";
+  r += file;
+  r += ")\r\n- ";
+  r += recio::failureMessage(failure);
+  r += "\r\n";
+  return r;
+}
+
+std::map<std::string, std::string> contents(const TempDir& dir) {
+  std::map<std::string, std::string> all;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    std::string name = e.path().filename().string();
+    if (e.is_symlink()) {
+      all[name] = "<other>";
+    } else if (e.is_regular_file()) {
+      // Read as the owner would: a test may have taken the read permission away.
+      auto mode = fs::status(e.path()).permissions();
+      fs::permissions(e.path(), fs::perms::owner_read, fs::perm_options::add);
+      all[name] = dir.read(name).value_or("<unreadable>");
+      fs::permissions(e.path(), mode);
+    } else {
+      all[name] = e.is_directory() ? "<folder>" : "<other>";
+    }
+  }
+  return all;
+}
+
+std::string runnableByAnyone(const std::string& binary) {
+  // One copy per binary for the whole test process, in a folder of mode 755.
+  static std::map<std::string, std::string> copies;
+  static TempDir place;
+  auto it = copies.find(binary);
+  if (it != copies.end()) return it->second;
+  fs::permissions(place.path(), static_cast<fs::perms>(0755));
+  fs::path to = place.path() / fs::path(binary).filename();
+  fs::copy_file(binary, to, fs::copy_options::overwrite_existing);
+  fs::permissions(to, static_cast<fs::perms>(0755));
+  return copies[binary] = to.string();
+}
+
+RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode) {
+  RunOptions o;
+  // Root passes every permission check, so the run goes to nobody; as any
+  // other user the permissions hold already.
+  if (::geteuid() == 0) o.uid = kNobody;
+  fs::permissions(dir.path(), static_cast<fs::perms>(folderMode));
+  return o;
+}
+
+RunResult normalRun(const Program& p) {
+  TempDir dir;
+  dir.write(p.input, p.bytes);
+  return testing_support::runIn(p.binary, dir);
+}
+
+namespace {
+
+// Sets an environment variable for the children started while it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) old_ = std::make_unique<std::string>(old);
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::unique_ptr<std::string> old_;
+};
+
+}  // namespace
+
+RunResult runWithFileLimit(const Program& p, const TempDir& dir, int limit) {
+  // A limit set before the program starts would stop the loader from opening
+  // the shared libraries; a preloaded constructor sets it once they are in.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ScopedEnv sanitizer("ASAN_OPTIONS",
+                      std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+  ScopedEnv preload("LD_PRELOAD", FD_LIMIT_PRELOAD);
+  ScopedEnv value("MORV_FD_LIMIT", std::to_string(limit));
+  return testing_support::runIn(p.binary, dir);
+}
+
+}  // namespace faults

@@ -1,0 +1,54 @@
+// What the fault tests share: the three programs with a well-formed input
+// each, the exact report bytes, a folder's whole contents, and ways to run a
+// program as an ordinary user or with a low limit on open files.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recio/failure.h"
+#include "tests/support/whole_program.h"
+
+namespace faults {
+
+using testing_support::RunOptions;
+using testing_support::RunResult;
+using testing_support::TempDir;
+
+struct Program {
+  std::string name;    // "maplist"
+  std::string binary;  // path of the built program
+  std::string input;   // its input file's name
+  std::string bytes;   // a well-formed input
+};
+
+// The programs whose runs the fault tests cover.
+const std::vector<Program>& programs();
+const Program& program(std::string_view name);
+
+// The run-time error report, byte for byte.
+std::string report(std::string_view statement, std::string_view file, recio::Failure failure);
+
+// Every entry of the folder: a regular file with its bytes, a folder as
+// "<folder>", anything else as "<other>".
+std::map<std::string, std::string> contents(const TempDir& dir);
+
+// A copy of the binary in a place every user may run it from.
+std::string runnableByAnyone(const std::string& binary);
+
+// Options that run the program as an unprivileged user (nobody), with the
+// folder given the permissions; the run then meets permissions as a user
+// would, also when the tests run as root.
+RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode);
+inline constexpr unsigned kNobody = 65534;
+
+// Runs the program as it runs in a fresh folder holding only its input.
+RunResult normalRun(const Program& p);
+
+// Runs the program with at most `limit` open descriptors once it has started
+// (the dynamic loader needs one more than the standard streams to start it).
+RunResult runWithFileLimit(const Program& p, const TempDir& dir, int limit);
+
+}  // namespace faults

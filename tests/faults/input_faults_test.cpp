@@ -1,0 +1,107 @@
+// Inputs that a run cannot use as files: a folder in the input's place, an
+// input that may not be read or may only be written, a missing input in a
+// folder that may not be written, and too many open files. Each program ends
+// with the one report for its input, prints nothing, and leaves the folder
+// as it found it; an input that may only be read is listed as usual.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/faults/fault_support.h"
+
+namespace {
+
+using namespace faults;
+using recio::Failure;
+using testing_support::runIn;
+
+namespace fs = std::filesystem;
+using Folder = std::map<std::string, std::string>;
+
+TEST(InputFaults, AFolderInTheInputsPlaceIsTheReadFailure) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    fs::create_directory(dir.path() / p.input);
+    auto r = runIn(p.binary, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES_EQ(report("READ", p.input, Failure::ReadFailure), r.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(contents(dir), (Folder{{p.input, "<folder>"}}));
+  }
+}
+
+struct Permissions {
+  const char* name;
+  unsigned fileMode;
+  const char* statement;
+  Failure failure;
+};
+
+TEST(InputFaults, InputThatMayNotBeReadFailsAndStaysAsItWas) {
+  // Neither read nor written: the open is refused. Written only: the open
+  // succeeds and the first read fails.
+  const Permissions cases[] = {
+      {"no access", 0000, "OPEN", Failure::OpenDenied},
+      {"write only", 0222, "READ", Failure::ReadFailure},
+  };
+  for (const Permissions& c : cases) {
+    for (const Program& p : programs()) {
+      SCOPED_TRACE(std::string(c.name) + ", " + p.name);
+      TempDir dir;
+      dir.write(p.input, p.bytes);
+      ::chmod((dir.path() / p.input).c_str(), c.fileMode);
+      auto r = runIn(runnableByAnyone(p.binary), dir, asOrdinaryUser(dir, 0755));
+      EXPECT_EQ(r.status, 1);
+      EXPECT_BYTES_EQ(report(c.statement, p.input, c.failure), r.err);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+    }
+  }
+}
+
+TEST(InputFaults, InputThatMayOnlyBeReadIsListedAsUsual) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    const RunResult normal = normalRun(p);
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    TempDir dir;
+    dir.write(p.input, p.bytes);
+    ::chmod((dir.path() / p.input).c_str(), 0444);
+    // The folder stays writable for dbdump's scratch file.
+    auto r = runIn(runnableByAnyone(p.binary), dir, asOrdinaryUser(dir, 0777));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_BYTES_EQ(normal.out, r.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(contents(dir)[p.input], p.bytes);
+  }
+}
+
+TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    auto r = runIn(runnableByAnyone(p.binary), dir, asOrdinaryUser(dir, 0555));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES_EQ(report("OPEN", p.input, Failure::OpenDenied), r.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(contents(dir), Folder{});
+  }
+}
+
+TEST(InputFaults, TooManyOpenFilesIsTheOpenFailure) {
+  // Only the three standard streams may be open: the input's open is refused.
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    dir.write(p.input, p.bytes);
+    auto r = runWithFileLimit(p, dir, 3);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES_EQ(report("OPEN", p.input, Failure::OpenTooMany), r.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+  }
+}
+
+}  // namespace
