@@ -1,6 +1,7 @@
 // Input editing: records are taken up to their line feed; a carriage return
 // or line feed ends what the fields can see, and a short record is completed
 // with blanks.
+#include <algorithm>
 #include <cstring>
 
 #include "recio/format.h"
@@ -23,6 +24,10 @@ class Reader {
 
   // Control descriptors met by the walk.
   void skip(std::size_t n) {
+    if (whole_) {
+      vp_ += std::min(n, static_cast<std::size_t>(ve_ - vp_));
+      return;
+    }
     while (n-- > 0 && next() >= 0) {
     }
   }
@@ -52,12 +57,31 @@ class Reader {
 
   void startRecord() {
     if (u_.peek() < 0) fail(Failure::EndOfFile);
-    visible_ = true;
     ++u_.records;
+    // A record that lies whole in the unit's window is read in place: its
+    // visible characters end at its first carriage return or line feed.
+    const std::size_t n = static_cast<std::size_t>(u_.re - u_.rp);
+    const char* nl = static_cast<const char*>(std::memchr(u_.rp, '\n', n));
+    if (nl != nullptr) {
+      const char* cr =
+          static_cast<const char*>(std::memchr(u_.rp, '\r', static_cast<std::size_t>(nl - u_.rp)));
+      whole_ = true;
+      vp_ = u_.rp;
+      ve_ = cr != nullptr ? cr : nl;
+      end_ = nl + 1;
+      return;
+    }
+    whole_ = false;
+    visible_ = true;
   }
 
   // Skips the rest of the record through its line feed.
   void skipRest() {
+    if (whole_) {
+      u_.rp = end_;
+      whole_ = false;
+      return;
+    }
     for (;;) {
       if (u_.rp == u_.re && !u_.refill()) return;
       const void* nl = std::memchr(u_.rp, '\n', static_cast<std::size_t>(u_.re - u_.rp));
@@ -76,6 +100,7 @@ class Reader {
 
   // The next character that fields can see, or -1 where they see no more.
   int next() {
+    if (whole_) return vp_ != ve_ ? static_cast<unsigned char>(*vp_++) : -1;
     if (!visible_) return -1;
     int c = u_.peek();
     if (c < 0 || c == '\r' || c == '\n') {
@@ -150,17 +175,27 @@ class Reader {
       w = len;
     }
     std::size_t i = 0;
-    for (; i < w; ++i) {
-      int c = next();
-      if (c < 0) break;
-      t[i] = static_cast<char>(c);
+    if (whole_) {
+      i = std::min(w, static_cast<std::size_t>(ve_ - vp_));
+      std::memcpy(t, vp_, i);
+      vp_ += i;
+    } else {
+      for (; i < w; ++i) {
+        int c = next();
+        if (c < 0) break;
+        t[i] = static_cast<char>(c);
+      }
     }
-    std::memset(t + i, ' ', len - i);
+    if (i < len) std::memset(t + i, ' ', len - i);
   }
 
   FormatWalker walk_;
   FileUnit& u_;
-  bool visible_ = false;
+  bool visible_ = false;  // a record read byte by byte still shows characters
+  bool whole_ = false;    // the record lies whole in the window: [vp_, ve_) visible
+  const char* vp_ = nullptr;
+  const char* ve_ = nullptr;
+  const char* end_ = nullptr;  // just after the record's line feed
 };
 
 }  // namespace
