@@ -6,9 +6,37 @@ namespace {
 constexpr recio::ProgramInfo info{
     "maplist",
     "1.0.0",
-    "usage: maplist\n",
+    "usage: maplist [--help | --version]\n"
+    "\n"
+    "Lists the text database \"morvdat.asc\" of the current directory: for every\n"
+    "travel row an exit line with the row's second number and up to nine words\n"
+    "of the vocabulary, after a location header (two empty lines, the number and\n"
+    "the location's description line) whenever the location changes. Lines end\n"
+    "in CR LF, and the listing ends with \"Stop - Program terminated.\"\n"
+    "\n"
+    "The file holds a header line, then four sections, each after one section\n"
+    "line: long descriptions (I4, A72) up to -1, of which the first line of each\n"
+    "location is kept; short descriptions (I4, A72) up to -1, which replace them;\n"
+    "travel rows (I4, 10I7) up to the row that starts with -1; and the vocabulary\n"
+    "(I4, A4) up to a number of 1000 or more. Lines after that are never read.\n"
+    "\n"
+    "It takes no arguments and reads nothing from standard input. The file is\n"
+    "only read, except that a missing file is created, and left, empty.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the locations were listed\n"
+    "  1  the file is missing, short or malformed, or cannot be opened or read\n"
+    "     (the run-time error report is on standard error), or it names a\n"
+    "     location, travel row or word outside the tables (one line on standard\n"
+    "     error with the line number); nothing on standard output\n"
+    "  2  an argument was given (usage error); no file is touched\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n",
 };
 
 }  // namespace
 
-int main(int argc, char** argv) { return recio::runProgram(argc, argv, info, maplist::run); }
+int main(int argc, char** argv) {
+  return recio::runProgram(argc, argv, info, maplist::run);
+}
