@@ -20,6 +20,31 @@ std::string text(const recio::UnformattedFile& f) {
   return std::string(f.bytes().begin(), f.bytes().end());
 }
 
+// A small text database: two locations with descriptions, three travel rows
+// and four words.
+std::string mapInput() {
+  return "FAULT TEST MAP\r\n"
+         "   1\r\n"
+         "   1A grey beach under low cliffs.\r\n"
+         "   1The tide is out.\r\n"
+         "   2A cave mouth.\r\n"
+         "  -1\r\n"
+         "   2\r\n"
+         "   2Cave mouth.\r\n"
+         "  -1\r\n"
+         "   3\r\n"
+         "   1      2      3      4\r\n"
+         "   2      1      5\r\n"
+         "   2     -7      6\r\n"
+         "  -1\r\n"
+         "   4\r\n"
+         "   3IN\r\n"
+         "   4CAVE\r\n"
+         "   5OUT\r\n"
+         "   6BACK\r\n"
+         "1000END\r\n";
+}
+
 // A save record of values that differ from field to field.
 std::string saveInput() {
   recio::Payload p;
@@ -31,6 +56,7 @@ std::string saveInput() {
 
 const std::vector<Program>& programs() {
   static const std::vector<Program> all = {
+      {"maplist", MAPLIST_BIN, "morvdat.asc", mapInput()},
       {"savedump", SAVEDUMP_BIN, "morvaine.sv", saveInput()},
   };
   return all;

@@ -1,0 +1,31 @@
+// Whole runs of maplist on arbitrary text-database bytes: a run lists and
+// ends with the STOP line and status 0, or ends with status 1 before its
+// first console byte, since all reading comes before the listing; the file
+// is never changed.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "maplist/maplist.h"
+#include "tests/fuzz/sandbox.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::Sandbox box(true);
+  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  box.clear();
+  box.put("morvdat.asc", std::span(data, size));
+  fuzz::Outcome o = box.run([] { maplist::run(); });
+  fuzz::checkProgramRun(box, o, "morvdat.asc", file, 0);
+  if (o.status == 0) {
+    constexpr std::string_view stop = "Stop - Program terminated.\r\n";
+    const std::string_view out = o.out;
+    FUZZ_CHECK(out == stop || (out.size() >= stop.size() + 4 &&
+                               out.substr(out.size() - stop.size() - 4) ==
+                                   std::string("\r\n") + std::string(stop) + "\r\n"),
+               "the listing ends with the STOP line");
+  } else if (auto rep = fuzz::lastReport(o.err)) {
+    FUZZ_CHECK(rep->file == "morvdat.asc" && rep->statement == "READ", o.err);
+    FUZZ_CHECK(o.out.empty(), "a failed read prints nothing");
+  }
+  return 0;
+}
