@@ -83,7 +83,7 @@ void FileUnit::cutHere() {
   // Cut the file at the current position: every later byte is gone.
   std::int64_t p = position();
   if (cut_ && p >= cutAt_) {
-    tail_.resize(static_cast<std::size_t>(p - cutAt_));
+    tail_.shrinkTo(static_cast<std::size_t>(p - cutAt_));
   } else {
     cut_ = true;
     diskTrimmed_ = false;
@@ -95,9 +95,15 @@ void FileUnit::cutHere() {
   atEnd = false;
 }
 
-void FileUnit::countPending(std::size_t n) {
-  pendingAny_ = true;
-  pendingBlock_ += n;
+void TailBuffer::grow(std::size_t n) {
+  std::size_t cap = std::max({std::size_t{4096}, 2 * capacity_, size_ + n});
+  auto bigger = std::make_unique<char[]>(cap);
+  if (size_ != 0) std::memcpy(bigger.get(), data_.get(), size_);
+  data_ = std::move(bigger);
+  capacity_ = cap;
+}
+
+void FileUnit::pendingReached() {
   if (pendingBlock_ >= blockSize) {
     // A full block reaches the file during this write statement.
     if (!canWrite) failRun(Statement::Write, name, Failure::WriteDenied);
@@ -107,17 +113,6 @@ void FileUnit::countPending(std::size_t n) {
     int e = materialise();
     if (e != 0) failRun(Statement::Write, name, writeFailure(e));
   }
-}
-
-void FileUnit::append(const char* p, std::size_t n) {
-  if (tail_.capacity() == 0) tail_.reserve(4096);
-  tail_.insert(tail_.end(), p, p + n);
-  countPending(n);
-}
-
-void FileUnit::appendBlanks(std::size_t n) {
-  tail_.insert(tail_.end(), n, ' ');
-  countPending(n);
 }
 
 bool FileUnit::prepareWriteOut() {

@@ -12,9 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "recio/failure.h"
 #include "recio/types.h"
@@ -25,6 +25,32 @@ namespace recio {
 }
 
 namespace recio {
+
+// The bytes written since the last cut: grows as records need and keeps its
+// storage from one cut to the next.
+class TailBuffer {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const char* data() const { return data_.get(); }
+  void clear() { size_ = 0; }
+  void shrinkTo(std::size_t n) { size_ = n; }
+  // Room for n more bytes at the end; they count as held at once.
+  char* extend(std::size_t n) {
+    if (n > capacity_ - size_) grow(n);
+    char* p = data_.get() + size_;
+    size_ += n;
+    return p;
+  }
+  void push_back(char c) { *extend(1) = c; }
+
+ private:
+  void grow(std::size_t n);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 class FileUnit {
  public:
@@ -64,8 +90,19 @@ class FileUnit {
   // the first time after reading or rewinding.
   void beginWrite();
   // Appends bytes of a record being written.
-  void append(const char* p, std::size_t n);
-  void appendBlanks(std::size_t n);
+  void append(const char* p, std::size_t n) {
+    if (n == 0) return;
+    std::memcpy(tail_.extend(n), p, n);
+    countPending(n);
+  }
+  // Appends a whole record: its characters, then CR LF.
+  void appendRecord(const char* p, std::size_t n) {
+    char* d = tail_.extend(n + 2);
+    if (n != 0) std::memcpy(d, p, n);
+    d[n] = '\r';
+    d[n + 1] = '\n';
+    countPending(n + 2);
+  }
 
   // Writes out pending bytes (with the end mark of an unformatted unit)
   // as a statement requires; fails the statement on a read-only unit.
@@ -85,7 +122,14 @@ class FileUnit {
   void open(int fdIn, bool r, bool w, bool created);
 
  private:
-  void countPending(std::size_t n);
+  void countPending(std::size_t n) {
+    pendingAny_ = true;
+    pendingBlock_ += n;
+    if (pendingBlock_ >= blockSize || tail_.size() >= tailLimit) pendingReached();
+  }
+  // A full block of the statement's bytes, or a tail grown large: the bytes
+  // reach the file now.
+  void pendingReached();
   void cutHere();
 
   std::unique_ptr<char[]> rbuf_;
@@ -96,7 +140,7 @@ class FileUnit {
   bool cut_ = false;
   bool diskTrimmed_ = false;  // the disk file already ends at cutAt_
   std::int64_t cutAt_ = 0;
-  std::vector<char> tail_;
+  TailBuffer tail_;
   std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary
   bool pendingAny_ = false;       // bytes written since the last write-out
 };

@@ -1,5 +1,6 @@
 // Output editing: I and A fields, pending blanks, literals and record ends,
 // for the console (carriage control) and for file units (CR LF).
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -16,6 +17,7 @@ class ConsoleSink {
  public:
   explicit ConsoleSink(Console& c) : c_(c) {}
 
+  // Characters of the current record, in order; a long record comes in pieces.
   void chars(const char* p, std::size_t n) {
     if (n == 0) return;
     if (!started_) {
@@ -25,17 +27,13 @@ class ConsoleSink {
     }
     c_.put(p, n);
   }
-  void blanks(std::size_t n) {
-    if (n == 0) return;
-    if (!started_) {
-      control(' ');
-      --n;
-    }
-    c_.putBlanks(n);
-  }
   void end() {
     if (!started_) control(' ');  // an empty record is one blank
     started_ = false;
+  }
+  void record(const char* p, std::size_t n) {
+    chars(p, n);
+    end();
   }
 
  private:
@@ -70,13 +68,9 @@ class ConsoleSink {
 class FileSink {
  public:
   explicit FileSink(FileUnit& u) : u_(u) {}
-  void chars(const char* p, std::size_t n) {
-    if (n != 0) u_.append(p, n);
-  }
-  void blanks(std::size_t n) {
-    if (n != 0) u_.appendBlanks(n);
-  }
+  void chars(const char* p, std::size_t n) { u_.append(p, n); }
   void end() { u_.append("\r\n", 2); }
+  void record(const char* p, std::size_t n) { u_.appendRecord(p, n); }
 
  private:
   FileUnit& u_;
@@ -89,14 +83,11 @@ class Writer {
 
   // Control descriptors met by the walk.
   void skip(std::size_t n) { pending_ += n; }
-  void slash() {
-    pending_ = 0;
-    sink_.end();
-  }
+  void slash() { endRecord(); }
   void literal(std::string_view text) {
     if (text.empty()) return;
     flushPending();
-    sink_.chars(text.data(), text.size());
+    put(text.data(), text.size());
   }
 
   void run(std::span<const Item> items) {
@@ -105,7 +96,7 @@ class Writer {
         if (!walk_.toData(*this)) {
           // The program is used up with elements still waiting: end the
           // record and go on at the reversion point.
-          slash();
+          endRecord();
           walk_.revert();
           if (!walk_.toData(*this)) return;  // no data descriptor to revert to
         }
@@ -116,16 +107,49 @@ class Writer {
     // After the last element: control descriptors up to the next data
     // descriptor or the end of the program, then the record ends once more.
     if (!walk_.insideField()) walk_.toData(*this);
-    pending_ = 0;
-    sink_.end();
+    endRecord();
   }
 
  private:
-  void flushPending() {
-    if (pending_ != 0) {
-      sink_.blanks(pending_);
-      pending_ = 0;
+  // The record is assembled here and handed to the sink whole; one longer
+  // than the line goes to the sink in pieces.
+  static constexpr std::size_t lineSize = 256;
+
+  void put(const char* p, std::size_t n) {
+    if (n > lineSize - len_) {
+      spill();
+      if (n > lineSize) {
+        sink_.chars(p, n);
+        return;
+      }
     }
+    std::memcpy(line_ + len_, p, n);
+    len_ += n;
+  }
+  // The same for at most 16 characters: digits and asterisks.
+  void putShort(const char* p, std::size_t n) {
+    if (n > lineSize - len_) spill();
+    std::memcpy(line_ + len_, p, n);
+    len_ += n;
+  }
+  void spill() {
+    sink_.chars(line_, len_);
+    len_ = 0;
+  }
+  // Pending blanks are written only when characters follow them.
+  void flushPending() {
+    while (pending_ != 0) {
+      if (len_ == lineSize) spill();
+      std::size_t k = std::min(pending_, lineSize - len_);
+      std::memset(line_ + len_, ' ', k);
+      len_ += k;
+      pending_ -= k;
+    }
+  }
+  void endRecord() {
+    pending_ = 0;
+    sink_.record(line_, len_);
+    len_ = 0;
   }
 
   void edit(const FormatOp& op, const Item& item, std::uint32_t k) {
@@ -133,14 +157,9 @@ class Writer {
     if (item.kind == Item::Kind::Text) {
       const char* t = static_cast<const char*>(item.data) + std::size_t{k} * item.textLen;
       std::size_t len = item.textLen;
-      if (w > len) {
-        pending_ += w - len;
-        flushPending();
-        sink_.chars(t, len);
-      } else {
-        flushPending();
-        sink_.chars(t, w);
-      }
+      if (w > len) pending_ += w - len;
+      flushPending();
+      put(t, std::min(w, len));
       return;
     }
     i32 v = item.kind == Item::Kind::I16 ? static_cast<const i16*>(item.data)[k]
@@ -155,7 +174,7 @@ class Writer {
     }
     pending_ += w - len;
     flushPending();
-    sink_.chars(digits, len);
+    putShort(digits, len);
   }
 
   void writeAsterisks(std::size_t w) {
@@ -163,7 +182,7 @@ class Writer {
                                        '*', '*', '*', '*', '*', '*', '*', '*'};
     while (w > 0) {
       std::size_t k = w < sizeof stars ? w : sizeof stars;
-      sink_.chars(stars, k);
+      putShort(stars, k);
       w -= k;
     }
   }
@@ -171,6 +190,8 @@ class Writer {
   FormatWalker walk_;
   Sink& sink_;
   std::size_t pending_ = 0;
+  std::size_t len_ = 0;
+  char line_[lineSize];
 };
 
 }  // namespace
