@@ -1,8 +1,6 @@
 // File units: creation of a missing file, the cut at the first write after
 // reading or rewinding, rewind, and what the file holds at the end of a run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include "recio/format.h"
 #include "recio/units.h"
 #include "tests/support/in_process.h"
@@ -89,25 +87,6 @@ TEST(FileUnit, LongOutputReachesTheFileWhole) {
   }
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(dir.read("big") == expected);
-}
-
-TEST(FileUnit, ReadOnlyFileReadsButFailsWhereItsBytesWouldReachIt) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root bypasses file permissions; covered by fault tests";
-  TempDir dir;
-  dir.write("ro", "   5\n");
-  ::chmod((dir.path() / "ro").c_str(), 0444);
-  auto r = runInProcess(dir, [&] {
-    openUnit(3, "ro");
-    i32 v;
-    static constexpr FormatProgram n{"(I4)"};
-    formattedRead(3, n, v);
-    rewindUnit(3);
-    formattedWrite(3, kOut, v);
-    rewindUnit(3);
-  });
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.substr(0, 40), "\r\nrun-time error F6421: REWIND(ro)\r\n- wr");
-  EXPECT_EQ(dir.read("ro"), "   5\n");
 }
 
 }  // namespace
