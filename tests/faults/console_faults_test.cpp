@@ -37,7 +37,7 @@ TEST(ConsoleFaults, FullOrClosedStandardOutputIsReportedAndTouchesNoFile) {
       EXPECT_BYTES_EQ(report("WRITE", "CON", c.failure), r.err);
       EXPECT_EQ(r.out, "");
       // dbdump fails before it opens "temp": the console's bytes go out first.
-      EXPECT_EQ(contents(dir), (std::map<std::string, std::string>{{p.input, p.bytes}}));
+      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
     }
   }
 }
@@ -54,8 +54,7 @@ TEST(ConsoleFaults, ClosedStandardOutputIsNotHandedToACreatedInput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES_EQ(report("READ", p.input, Failure::EndOfFile), r.err);
     const bool unformatted = p.name != "maplist";
-    EXPECT_EQ(contents(dir),
-              (std::map<std::string, std::string>{{p.input, unformatted ? "\x4b\x82" : ""}}));
+    EXPECT_EQ(contents(dir), (Folder{{p.input, unformatted ? "\x4b\x82" : ""}}));
   }
 }
 

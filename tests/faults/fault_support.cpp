@@ -52,12 +52,30 @@ std::string saveInput() {
   return text(recio::UnformattedFile().header().record(p).end());
 }
 
+// A compiled database whose chain visits positions 1, 3 and 30 and ends there.
+std::string databaseInput() {
+  recio::Payload r1, r2, r3, r4;
+  r1.zeros(58);
+  for (int i = 0; i < 50; ++i) r2.i16(static_cast<std::int16_t>(i + 1));
+  for (int i = 0; i < 148; ++i) r3.i16(static_cast<std::int16_t>(-i));
+  r4.i32(7).zeros(1584 - 4);
+  for (int i = 0; i < 745; ++i) r4.i32(i * 11 - 400);
+  r4.zeros(7652 - 4564);
+  for (int i = 0; i < 295; ++i) r4.text("WORD");
+  for (int i = 1; i <= 21150; ++i) {
+    std::int16_t v = i == 1 ? 3 : i == 3 ? 30 : i == 30 ? -1 : 0x4241;
+    r4.i16(v);
+  }
+  return text(recio::UnformattedFile().header().record(r1).record(r2).record(r3).record(r4).end());
+}
+
 }  // namespace
 
 const std::vector<Program>& programs() {
   static const std::vector<Program> all = {
       {"maplist", MAPLIST_BIN, "morvdat.asc", mapInput()},
       {"savedump", SAVEDUMP_BIN, "morvaine.sv", saveInput()},
+      {"dbdump", DBDUMP_BIN, "mv.dat", databaseInput()},
   };
   return all;
 }

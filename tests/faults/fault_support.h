@@ -16,6 +16,8 @@ namespace faults {
 using testing_support::RunOptions;
 using testing_support::RunResult;
 using testing_support::TempDir;
+// A folder's entries by name, as contents() gives them.
+using Folder = std::map<std::string, std::string>;
 
 struct Program {
   std::string name;    // "maplist"

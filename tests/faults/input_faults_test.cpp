@@ -17,7 +17,6 @@ using recio::Failure;
 using testing_support::runIn;
 
 namespace fs = std::filesystem;
-using Folder = std::map<std::string, std::string>;
 
 TEST(InputFaults, AFolderInTheInputsPlaceIsTheReadFailure) {
   for (const Program& p : programs()) {

@@ -12,9 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  box.clear();
-  box.put("morvdat.asc", std::span(data, size));
-  fuzz::Outcome o = box.run([] { maplist::run(); });
+  fuzz::Outcome o = box.runOn("morvdat.asc", std::span(data, size), [] { maplist::run(); });
   fuzz::checkProgramRun(box, o, "morvdat.asc", file, 0);
   if (o.status == 0) {
     constexpr std::string_view stop = "Stop - Program terminated.\r\n";

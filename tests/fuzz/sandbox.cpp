@@ -155,7 +155,8 @@ void checkProgramRun(const Sandbox& box, const Outcome& o, const char* input,
   FUZZ_CHECK(o.status == 0 || o.status == 1, o.err);
   auto rep = lastReport(o.err);
   if (o.status == 0) {
-    FUZZ_CHECK(o.err.empty(), o.err);
+    // Notes of the program's own may come, but no report.
+    FUZZ_CHECK(!rep && (o.err.empty() || o.err.back() == '\n'), o.err);
   } else if (rep) {
     FUZZ_CHECK(o.err.find("run-time error") == o.err.rfind("run-time error"), o.err);
   } else {

@@ -56,6 +56,14 @@ class Sandbox {
   // How many entries the folder holds.
   std::size_t count() const;
 
+  // Empties the folder, writes the input file and runs the body.
+  template <class F>
+  Outcome runOn(const char* input, std::span<const std::uint8_t> bytes, F&& body) {
+    clear();
+    put(input, bytes);
+    return run(body);
+  }
+
   template <class F>
   Outcome run(F&& body) {
     begin();
@@ -78,8 +86,8 @@ class Sandbox {
 };
 
 // Checks what every whole run of a program must leave, whatever its input:
-// status 0 with nothing on standard error, or status 1 with one report that
-// ends standard error (after any notes of the program's own) or a note alone;
+// status 0 with no report (notes of the program's own may come), or status 1
+// with one report that ends standard error, or with a note of its own;
 // the input file exactly as it was; and no files but the input and the
 // extra names allowed.
 void checkProgramRun(const Sandbox& box, const Outcome& o, const char* input,

@@ -11,9 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  box.clear();
-  box.put("morvaine.sv", std::span(data, size));
-  fuzz::Outcome o = box.run([] { savedump::run(); });
+  fuzz::Outcome o = box.runOn("morvaine.sv", std::span(data, size), [] { savedump::run(); });
   fuzz::checkProgramRun(box, o, "morvaine.sv", file, 0);
   if (o.status == 0) {
     FUZZ_CHECK(o.out.size() == 11434, "the listing has 11434 bytes");

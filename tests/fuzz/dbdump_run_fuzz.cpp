@@ -1,0 +1,48 @@
+// Whole runs of dbdump on arbitrary database bytes, the text-store walk
+// included: a run that fails on "mv.dat" prints nothing and creates no
+// "temp"; any other run leaves "temp" holding one six-character number
+// record; "mv.dat" is never changed.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dbdump/dbdump.h"
+#include "tests/fuzz/sandbox.h"
+
+namespace {
+
+// One record written with (I6): a right-aligned i16 value and CR LF.
+bool isNumberRecord(const std::string& t) {
+  if (t.size() != 8 || t.substr(6) != "\r\n") return false;
+  std::size_t i = t.find_first_not_of(' ');
+  if (i >= 6) return false;
+  if (t[i] == '-') ++i;
+  if (i >= 6) return false;
+  long v = 0;
+  for (; i < 6; ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10 + (t[i] - '0');
+  }
+  return v <= 32768;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::Sandbox box(true);
+  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  fuzz::Outcome o = box.runOn("mv.dat", std::span(data, size), [] { dbdump::run(); });
+  fuzz::checkProgramRun(box, o, "mv.dat", file, 1);
+  auto rep = fuzz::lastReport(o.err);
+  auto temp = box.get("temp");
+  if (rep && rep->file == "mv.dat") {
+    FUZZ_CHECK(rep->statement == "READ", o.err);
+    FUZZ_CHECK(o.out.empty(), "a failed read prints nothing");
+    FUZZ_CHECK(!temp, "temp is opened after the database is read");
+  } else {
+    FUZZ_CHECK(temp && isNumberRecord(*temp), temp ? *temp : std::string("no temp"));
+    FUZZ_CHECK(!o.out.empty() && o.out.substr(o.out.size() - 2) == "\r\n", o.err);
+  }
+  return 0;
+}
