@@ -1,20 +1,20 @@
 // Writes the large inputs of the scale check, each beside a small one of the
 // same shape, one folder per run:
-//   large_inputs <folder>
+//   large_inputs <folder> [megabytes]
 // maplist-large: a text database whose header line is 100 MB long.
 // savedump-large: a save file whose first record has a payload of 100 MB.
+// (Another size in megabytes may be given, to see that time grows linearly.)
 // dbdump-large: a compiled database with 10,000 records after the fourth.
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr std::size_t kHundredMegabytes = std::size_t{100} << 20;
 
 class Out {
  public:
@@ -104,16 +104,16 @@ bool database(const std::string& dir, int extraRecords) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: large_inputs <folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: large_inputs <folder> [megabytes]\n");
     return 2;
   }
   std::string root = argv[1];
+  const std::size_t large = static_cast<std::size_t>(argc == 3 ? std::atol(argv[2]) : 100) << 20;
   ::mkdir(root.c_str(), 0755);
   bool ok = textDatabase(root + "/maplist-small", 60) &&
-            textDatabase(root + "/maplist-large", kHundredMegabytes) &&
-            saveFile(root + "/savedump-small", 2726) &&
-            saveFile(root + "/savedump-large", kHundredMegabytes) &&
+            textDatabase(root + "/maplist-large", large) &&
+            saveFile(root + "/savedump-small", 2726) && saveFile(root + "/savedump-large", large) &&
             database(root + "/dbdump-small", 0) && database(root + "/dbdump-large", 10000);
   if (!ok) {
     std::fprintf(stderr, "large_inputs: cannot write into %s\n", argv[1]);
