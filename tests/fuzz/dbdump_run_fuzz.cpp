@@ -32,7 +32,7 @@ bool isNumberRecord(const std::string& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  fuzz::Outcome o = box.runOn("mv.dat", std::span(data, size), [] { dbdump::run(); });
+  fuzz::Outcome o = box.runOn("mv.dat", file, [] { dbdump::run(); });
   fuzz::checkProgramRun(box, o, "mv.dat", file, 1);
   auto rep = fuzz::lastReport(o.err);
   auto temp = box.get("temp");

@@ -2,7 +2,8 @@
 // reads: every read takes exactly one record, so a file of n records gives n
 // good reads and then the end-of-file failure, unless a number field fails
 // first; texts and plain decimal numbers must come back as the columns hold
-// them.
+// them. Inputs may start with a block prefix (sandbox.h), so that records
+// straddle the end of a read block.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -159,11 +160,12 @@ void checkRead(const Layout& layout, std::string_view record, const Values& got)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box;
-  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  const std::string bytes = fuzz::withBlockPrefix(std::span(data, size), fuzz::blankLines);
+  const std::string_view file = bytes;
   const std::vector<std::string_view> lines = records(file);
   for (std::size_t k = 0; k < layouts().size(); ++k) {
     box.clear();
-    box.put("in", std::span(data, size));
+    box.put("in", file);
     std::vector<Values> got;
     fuzz::Outcome o = box.run([&] {
       recio::openUnit(1, "in");

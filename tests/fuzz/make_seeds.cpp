@@ -28,8 +28,12 @@ void seed(const std::string& target, const std::string& name, const std::string&
   ok = ok && static_cast<bool>(f);
 }
 
+std::string text(const UnformattedFile& file) {
+  return std::string(file.bytes().begin(), file.bytes().end());
+}
+
 void seed(const std::string& target, const std::string& name, const UnformattedFile& file) {
-  seed(target, name, std::string(file.bytes().begin(), file.bytes().end()));
+  seed(target, name, text(file));
 }
 
 // A small text database: every section, a repeated long line, a short line,
@@ -128,6 +132,12 @@ int main(int argc, char** argv) {
   seed("formatted_read", "empty.txt", "");
   seed("formatted_read", "long.txt", std::string(300, 'x') + "\n" + std::string(90, '7') + "\n");
 
+  // The same past the end of the first read block: a prefix fills it.
+  seed("formatted_read", "across-block.txt",
+       "\xff\x07"
+       "  12,34\n" +
+           textSeeds());
+
   // Unformatted reads: the records of both programs and odd framing.
   Payload two;
   two.i16(1).i16(2);
@@ -141,9 +151,19 @@ int main(int argc, char** argv) {
        UnformattedFile().header().raw(std::vector<std::uint8_t>{0x83, 0, 0x83, 0x82}));
   seed("unformatted_read", "save.sv", UnformattedFile().header().record(saveRecord()).end());
   seed("unformatted_read", "mv.dat", database(false));
+  {
+    // After a block prefix: the records without their header byte.
+    std::string across = text(UnformattedFile().record(saveRecord()).record(two).end());
+    seed("unformatted_read", "across-block", "\xff\x50" + across);
+  }
 
   // Whole runs of the three programs.
   seed("maplist_run", "morvdat.asc", textSeeds());
+  {
+    // A header line that fills the first read block but 40 bytes.
+    std::string sections = textSeeds().substr(textSeeds().find('\n') + 1);
+    seed("maplist_run", "across-block.asc", "\xff\x28" + sections);
+  }
   seed("maplist_run", "short.asc",
        "HEADER\n   1\n   7Ledge.\n  -1\n   2\n  -1\n   3\n  -1\n   4\n1000\n");
   seed("savedump_run", "morvaine.sv", UnformattedFile().header().record(saveRecord()).end());

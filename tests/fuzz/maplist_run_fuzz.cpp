@@ -1,7 +1,8 @@
 // Whole runs of maplist on arbitrary text-database bytes: a run lists and
 // ends with the STOP line and status 0, or ends with status 1 before its
 // first console byte, since all reading comes before the listing; the file
-// is never changed.
+// is never changed. Inputs may start with a block prefix (sandbox.h): a long
+// header line that puts the sections across the end of a read block.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -11,8 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
-  const std::string_view file(reinterpret_cast<const char*>(data), size);
-  fuzz::Outcome o = box.runOn("morvdat.asc", std::span(data, size), [] { maplist::run(); });
+  const std::string bytes = fuzz::withBlockPrefix(std::span(data, size), fuzz::headerLine);
+  const std::string_view file = bytes;
+  fuzz::Outcome o = box.runOn("morvdat.asc", file, [] { maplist::run(); });
   fuzz::checkProgramRun(box, o, "morvdat.asc", file, 0);
   if (o.status == 0) {
     constexpr std::string_view stop = "Stop - Program terminated.\r\n";

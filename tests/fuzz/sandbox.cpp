@@ -101,10 +101,10 @@ std::size_t Sandbox::count() const {
   return k;
 }
 
-void Sandbox::put(const char* name, std::span<const std::uint8_t> bytes) const {
+void Sandbox::put(const char* name, std::string_view bytes) const {
   int fd = ::openat(dir_, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) failCheck("create input", name, __FILE__, __LINE__);
-  const std::uint8_t* p = bytes.data();
+  const char* p = bytes.data();
   std::size_t n = bytes.size();
   while (n > 0) {
     ssize_t k = ::write(fd, p, n);
@@ -147,6 +147,52 @@ std::string Sandbox::take(int fd) {
     s.append(buf, static_cast<std::size_t>(k));
     at += k;
   }
+  return s;
+}
+
+std::string withBlockPrefix(std::span<const std::uint8_t> input,
+                            std::string (*prefix)(std::size_t length)) {
+  if (input.size() < 2 || input[0] != 0xFF) return std::string(input.begin(), input.end());
+  std::string file = prefix(std::size_t{65536} - input[1]);
+  FUZZ_CHECK(file.size() == std::size_t{65536} - input[1], "the prefix has its length");
+  file.append(input.begin() + 2, input.end());
+  return file;
+}
+
+std::string blankLines(std::size_t length) {
+  std::string s(length, ' ');
+  for (std::size_t i = 79; i < length; i += 80) s[i] = '\n';
+  s.back() = '\n';
+  return s;
+}
+
+std::string headerLine(std::size_t length) {
+  std::string s(length, 'H');
+  s.back() = '\n';
+  return s;
+}
+
+std::string unformattedRecords(std::size_t length) {
+  // Continued segments of 130 bytes framed, one final segment, and an empty
+  // record where the sizes need it.
+  std::size_t left = length - 1;
+  std::size_t continued = left / 130;
+  std::size_t last = left % 130;
+  bool empty = false;
+  if (last < 2) {
+    continued -= 1;
+    empty = last == 1;
+    last = empty ? 129 : 130;
+  }
+  std::string s = "\x4b";
+  auto segment = [&s](unsigned marker, std::size_t n) {
+    s += static_cast<char>(marker);
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>(s.size() * 7 + 3);
+    s += static_cast<char>(marker);
+  };
+  for (std::size_t i = 0; i < continued; ++i) segment(0x81, 128);
+  segment(static_cast<unsigned>(last - 2), last - 2);
+  if (empty) s += std::string(2, '\0');
   return s;
 }
 

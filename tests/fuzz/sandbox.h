@@ -50,7 +50,7 @@ class Sandbox {
 
   // Removes every file of the folder.
   void clear() const;
-  void put(const char* name, std::span<const std::uint8_t> bytes) const;
+  void put(const char* name, std::string_view bytes) const;
   // The file's bytes, or nothing when it does not exist.
   std::optional<std::string> get(const char* name) const;
   // How many entries the folder holds.
@@ -58,7 +58,7 @@ class Sandbox {
 
   // Empties the folder, writes the input file and runs the body.
   template <class F>
-  Outcome runOn(const char* input, std::span<const std::uint8_t> bytes, F&& body) {
+  Outcome runOn(const char* input, std::string_view bytes, F&& body) {
     clear();
     put(input, bytes);
     return run(body);
@@ -84,6 +84,19 @@ class Sandbox {
   int out_ = -1;   // the sink, or an anonymous memory file for the console
   int err_ = -1;   // an anonymous memory file for standard error
 };
+
+// An input that starts with the byte FF stands for a longer file: a prefix
+// that ends k bytes before the first 64 KiB read block does (k being the
+// input's second byte), then the rest of the input, so that the input's own
+// records straddle the block's end. Other inputs are the file as they stand.
+std::string withBlockPrefix(std::span<const std::uint8_t> input,
+                            std::string (*prefix)(std::size_t length));
+
+// Prefixes of a given length: blank lines; one header line; an unformatted
+// header byte followed by records.
+std::string blankLines(std::size_t length);
+std::string headerLine(std::size_t length);
+std::string unformattedRecords(std::size_t length);
 
 // Checks what every whole run of a program must leave, whatever its input:
 // status 0 with no report (notes of the program's own may come), or status 1

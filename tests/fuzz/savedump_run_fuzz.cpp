@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
   const std::string_view file(reinterpret_cast<const char*>(data), size);
-  fuzz::Outcome o = box.runOn("morvaine.sv", std::span(data, size), [] { savedump::run(); });
+  fuzz::Outcome o = box.runOn("morvaine.sv", file, [] { savedump::run(); });
   fuzz::checkProgramRun(box, o, "morvaine.sv", file, 0);
   if (o.status == 0) {
     FUZZ_CHECK(o.out.size() == 11434, "the listing has 11434 bytes");

@@ -1,7 +1,9 @@
 // Unformatted reads of arbitrary file bytes with the item lists of savedump's
 // save record and of dbdump's four records, read on until the run fails.
 // A plain decoder of the framing says what each read must deliver and which
-// failure must end the run; the file itself must never change.
+// failure must end the run; the file itself must never change. Inputs may
+// start with a block prefix (sandbox.h), so that records straddle the end of
+// a read block.
 #include <cstdint>
 #include <memory>
 #include <numeric>
@@ -74,7 +76,7 @@ template <class Body>
 void check(fuzz::Sandbox& box, std::string_view file, const std::vector<std::size_t>& wants,
            Body reads) {
   box.clear();
-  box.put("in", std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+  box.put("in", file);
   std::vector<std::string> got;
   fuzz::Outcome o = box.run([&] {
     recio::openUnit(2, "in", recio::Form::Unformatted);
@@ -101,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static auto r2 = std::make_unique<fuzz::DatabaseRecord2>();
   static auto r3 = std::make_unique<fuzz::DatabaseRecord3>();
   static auto r4 = std::make_unique<fuzz::DatabaseRecord4>();
-  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  const std::string bytes = fuzz::withBlockPrefix(std::span(data, size), fuzz::unformattedRecords);
+  const std::string_view file = bytes;
   FUZZ_CHECK(sizeOf(save->items()) == 2726 && sizeOf(r1->items()) == 58 &&
                  sizeOf(r2->items()) == 100 && sizeOf(r3->items()) == 296 &&
                  sizeOf(r4->items()) == 51132,
