@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "recio/bytes.h"
+
 namespace recio {
 
 class Console {
@@ -21,7 +23,7 @@ class Console {
 
   void put(const char* p, std::size_t n) {
     if (n <= capacity - len_) {
-      std::memcpy(buf_ + len_, p, n);
+      copyBytes(buf_ + len_, p, n);
       len_ += n;
     } else {
       putSlow(p, n);
@@ -53,7 +55,7 @@ class Console {
   void putSlow(const char* p, std::size_t n);
   void drain();  // flushes a full buffer during a statement; a failure ends the run
 
-  char buf_[capacity];
+  char buf_[capacity]{};
   std::size_t len_ = 0;
   int fd_ = 1;
   int error_ = 0;

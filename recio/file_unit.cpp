@@ -69,16 +69,6 @@ bool FileUnit::refill() {
   return true;
 }
 
-void FileUnit::beginRead() {
-  if (writeMode) writeOut(Statement::Read);
-}
-
-void FileUnit::beginWrite() {
-  if (writeMode && cut_) return;
-  cutHere();
-  writeMode = true;
-}
-
 void FileUnit::cutHere() {
   // Cut the file at the current position: every later byte is gone.
   std::int64_t p = position();
@@ -134,14 +124,6 @@ bool FileUnit::prepareWriteOut() {
   rp = re = winStart_ = nullptr;
   winBase_ = end;
   return ok;
-}
-
-void FileUnit::rewind() {
-  rp = re = winStart_ = nullptr;
-  winBase_ = 0;
-  writeMode = false;
-  atEnd = false;
-  headerPending = true;
 }
 
 int FileUnit::materialise() {

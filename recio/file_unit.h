@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "recio/bytes.h"
 #include "recio/failure.h"
 #include "recio/types.h"
 #include "recio/units.h"
@@ -85,20 +86,26 @@ class FileUnit {
   bool refill();
 
   // The start of a read statement: pending bytes go out first.
-  void beginRead();
+  void beginRead() {
+    if (writeMode) writeOut(Statement::Read);
+  }
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
-  void beginWrite();
+  void beginWrite() {
+    if (writeMode && cut_) return;
+    cutHere();
+    writeMode = true;
+  }
   // Appends bytes of a record being written.
   void append(const char* p, std::size_t n) {
     if (n == 0) return;
-    std::memcpy(tail_.extend(n), p, n);
+    copyBytes(tail_.extend(n), p, n);
     countPending(n);
   }
   // Appends a whole record: its characters, then CR LF.
   void appendRecord(const char* p, std::size_t n) {
     char* d = tail_.extend(n + 2);
-    if (n != 0) std::memcpy(d, p, n);
+    copyBytes(d, p, n);
     d[n] = '\r';
     d[n + 1] = '\n';
     countPending(n + 2);
@@ -112,7 +119,13 @@ class FileUnit {
   // The same without failing: false when the unit could only be opened for
   // reading and holds bytes that its file would have had to take.
   bool prepareWriteOut();
-  void rewind();
+  void rewind() {
+    rp = re = winStart_ = nullptr;
+    winBase_ = 0;
+    writeMode = false;
+    atEnd = false;
+    headerPending = true;
+  }
   // Hands the cut and the tail to the operating system; returns 0 or errno.
   int materialise();
   // Closes the descriptor, after materialising when the unit may write;

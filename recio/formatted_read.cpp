@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "recio/bytes.h"
 #include "recio/format.h"
 #include "recio/format_walk.h"
 #include "recio/run_state.h"
@@ -177,7 +178,7 @@ class Reader {
     std::size_t i = 0;
     if (whole_) {
       i = std::min(w, static_cast<std::size_t>(ve_ - vp_));
-      std::memcpy(t, vp_, i);
+      copyBytes(t, vp_, i);
       vp_ += i;
     } else {
       for (; i < w; ++i) {
@@ -186,7 +187,7 @@ class Reader {
         t[i] = static_cast<char>(c);
       }
     }
-    if (i < len) std::memset(t + i, ' ', len - i);
+    fillBlanks(t + i, len - i);
   }
 
   FormatWalker walk_;

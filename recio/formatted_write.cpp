@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "recio/bytes.h"
 #include "recio/format.h"
 #include "recio/format_walk.h"
 #include "recio/run_state.h"
@@ -123,13 +124,13 @@ class Writer {
         return;
       }
     }
-    std::memcpy(line_ + len_, p, n);
+    copyBytes(line_ + len_, p, n);
     len_ += n;
   }
   // The same for at most 16 characters: digits and asterisks.
   void putShort(const char* p, std::size_t n) {
     if (n > lineSize - len_) spill();
-    std::memcpy(line_ + len_, p, n);
+    copyShort(line_ + len_, p, n);
     len_ += n;
   }
   void spill() {
@@ -141,7 +142,7 @@ class Writer {
     while (pending_ != 0) {
       if (len_ == lineSize) spill();
       std::size_t k = std::min(pending_, lineSize - len_);
-      std::memset(line_ + len_, ' ', k);
+      fillBlanks(line_ + len_, k);
       len_ += k;
       pending_ -= k;
     }

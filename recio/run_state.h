@@ -33,13 +33,32 @@ struct RunState {
   bool endsProcess = false;
 };
 
-RunState& runState();
+// The state of the run; constant-initialised, so it needs no guard.
+inline constinit RunState theRunState{};
+inline RunState& runState() {
+  return theRunState;
+}
 
 // The connected unit with that number, or nullptr.
-FileUnit* findUnit(UnitNumber unit);
+inline FileUnit* findUnit(UnitNumber unit) {
+  RunState& s = runState();
+  for (std::size_t i = 0; i < s.unitCount; ++i) {
+    if (s.units[i]->number == unit) return s.units[i];
+  }
+  return nullptr;
+}
+
+// Ends the run for a transfer on a unit that was never opened: a fault of
+// the program, not of its files.
+[[noreturn]] void unitNotConnected();
+
 // The connected unit; a formatted or unformatted transfer on an unconnected
 // number is a programming error.
-FileUnit& requireUnit(UnitNumber unit);
+inline FileUnit& requireUnit(UnitNumber unit) {
+  FileUnit* u = findUnit(unit);
+  if (u == nullptr) unitNotConnected();
+  return *u;
+}
 
 // Ends the run with the report for a failure of the statement on the named
 // file ("CON" for the console).

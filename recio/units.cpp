@@ -14,27 +14,8 @@
 
 namespace recio {
 
-RunState& runState() {
-  static RunState state;
-  return state;
-}
-
-FileUnit* findUnit(UnitNumber unit) {
-  RunState& s = runState();
-  for (std::size_t i = 0; i < s.unitCount; ++i) {
-    if (s.units[i]->number == unit) return s.units[i];
-  }
-  return nullptr;
-}
-
-FileUnit& requireUnit(UnitNumber unit) {
-  FileUnit* u = findUnit(unit);
-  if (u == nullptr) {
-    // A transfer on a unit that was never opened: a fault of the program,
-    // not of its files.
-    reportDataError("internal error: transfer on a unit that is not connected");
-  }
-  return *u;
+void unitNotConnected() {
+  reportDataError("internal error: transfer on a unit that is not connected");
 }
 
 namespace {
