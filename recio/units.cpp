@@ -299,9 +299,11 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
     print(2, e);
     return 2;
   }
-  // A console whose reader has gone is a failing write, reported like any
-  // other, rather than a silent death.
+  // A console whose reader has gone, or a file that may not grow past the
+  // process's size limit, is a failing write, reported like any other,
+  // rather than a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   s.endsProcess = true;
   return run(RunSetup{}, body);
 }

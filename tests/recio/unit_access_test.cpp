@@ -1,8 +1,10 @@
 // Units on files that the run may only partly use: a file that may only be
 // written takes its records and fails the first read with the read failure;
-// one that may only be read fails where its bytes would reach it. Runs
-// unprivileged, since root may read and write any file.
+// one that may only be read fails where its bytes would reach it (run
+// unprivileged, since root may read and write any file); one that may not
+// grow past a size limit fails its write with a report, not a signal.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +93,49 @@ TEST(UnitAccess, ReadOnlyFileReadsButFailsTheRewindThatWouldWriteItsBytes) {
             "\r\nrun-time error F6421: REWIND(ro)\r\n- write refused: access denied or file "
             "locked\r\n");
   EXPECT_EQ(dir.read("ro"), "   5\n");
+}
+
+// Runs the whole-process probe in the folder with a limit on file sizes;
+// its standard output and error go to pipes, which the limit does not touch.
+testing_support::RunResult runWithFileSizeLimit(const TempDir& dir, rlim_t limit) {
+  int out[2];
+  int err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) ADD_FAILURE() << "pipe failed";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    rlimit rl{limit, limit};
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(125);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(err[0]);
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+    ::execl(PROCESS_PROBE_BIN, PROCESS_PROBE_BIN, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  int ws = 0;
+  ::waitpid(pid, &ws, 0);  // the probe writes far less than a pipe holds
+  testing_support::RunResult r;
+  r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  char buf[4096];
+  for (ssize_t k; (k = ::read(out[0], buf, sizeof buf)) > 0;) r.out.append(buf, k);
+  for (ssize_t k; (k = ::read(err[0], buf, sizeof buf)) > 0;) r.err.append(buf, k);
+  ::close(out[0]);
+  ::close(err[0]);
+  return r;
+}
+
+TEST(UnitAccess, FileThatMayNotGrowFailsItsWriteWithTheDiskFullReport) {
+  // The probe writes one console record and one record of "temp", then ends.
+  TempDir dir;
+  dir.write("case", "   2\r\n");
+  auto r = runWithFileSizeLimit(dir, 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "   2\r\n");
+  EXPECT_EQ(r.err, "\r\nrun-time error F6422: CLOSE(temp)\r\n- write failed: disk full\r\n");
+  EXPECT_EQ(dir.read("temp"), "");
 }
 
 }  // namespace
