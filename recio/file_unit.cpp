@@ -1,5 +1,6 @@
 #include "recio/file_unit.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,13 +129,18 @@ bool FileUnit::prepareWriteOut() {
 
 int FileUnit::materialise() {
   if (!cut_) return 0;
+  // The tail goes over the old bytes first, and the file is cut after it
+  // only if it goes on beyond: cutting a file short and writing it again
+  // costs the file system far more than writing over it.
+  std::size_t done = 0;
+  int e = tail_.empty() ? 0 : os::writeAllAt(fd, tail_.data(), tail_.size(), cutAt_, done);
   if (!diskTrimmed_) {
-    if (::ftruncate(fd, static_cast<off_t>(cutAt_)) != 0) return errno;
-    diskTrimmed_ = true;
+    int t = trimAt(cutAt_ + static_cast<std::int64_t>(done));
+    if (e == 0) e = t;
+    diskTrimmed_ = e == 0;
   }
+  if (e != 0) return e;
   if (!tail_.empty()) {
-    int e = os::writeAllAt(fd, tail_.data(), tail_.size(), cutAt_);
-    if (e != 0) return e;
     std::int64_t p = position();
     cutAt_ += static_cast<std::int64_t>(tail_.size());
     tail_.clear();
@@ -144,6 +150,13 @@ int FileUnit::materialise() {
       winBase_ = p;
     }
   }
+  return 0;
+}
+
+int FileUnit::trimAt(std::int64_t end) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  if (st.st_size > end && ::ftruncate(fd, static_cast<off_t>(end)) != 0) return errno;
   return 0;
 }
 

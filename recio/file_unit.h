@@ -144,6 +144,9 @@ class FileUnit {
   // reach the file now.
   void pendingReached();
   void cutHere();
+  // Ends the disk file at the offset unless it already ends there or
+  // before; returns 0 or errno.
+  int trimAt(std::int64_t end);
 
   std::unique_ptr<char[]> rbuf_;
   const char* winStart_ = nullptr;

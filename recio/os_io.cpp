@@ -20,7 +20,8 @@ int writeAll(int fd, const char* p, std::size_t n) {
   return 0;
 }
 
-int writeAllAt(int fd, const char* p, std::size_t n, std::int64_t offset) {
+int writeAllAt(int fd, const char* p, std::size_t n, std::int64_t offset, std::size_t& written) {
+  written = 0;
   while (n > 0) {
     ssize_t k = ::pwrite(fd, p, n, static_cast<off_t>(offset));
     if (k < 0) {
@@ -30,6 +31,7 @@ int writeAllAt(int fd, const char* p, std::size_t n, std::int64_t offset) {
     if (k == 0) return ENOSPC;
     p += k;
     n -= static_cast<std::size_t>(k);
+    written += static_cast<std::size_t>(k);
     offset += k;
   }
   return 0;
