@@ -48,7 +48,7 @@ bool FileUnit::refill() {
     winBase_ = p;
     return true;
   }
-  if (!rbuf_) rbuf_ = std::make_unique<char[]>(readBlock);
+  if (!rbuf_) rbuf_ = std::make_unique_for_overwrite<char[]>(readBlock);
   std::size_t want = readBlock;
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
   if (fdPos_ != p) {
@@ -88,7 +88,7 @@ void FileUnit::cutHere() {
 
 void TailBuffer::grow(std::size_t n) {
   std::size_t cap = std::max({std::size_t{4096}, 2 * capacity_, size_ + n});
-  auto bigger = std::make_unique<char[]>(cap);
+  auto bigger = std::make_unique_for_overwrite<char[]>(cap);
   if (size_ != 0) std::memcpy(bigger.get(), data_.get(), size_);
   data_ = std::move(bigger);
   capacity_ = cap;

@@ -121,6 +121,11 @@ class FileUnit {
   bool prepareWriteOut();
   void rewind() {
     rp = re = winStart_ = nullptr;
+    // A file whose whole contents this run wrote is read from the tail.
+    if (cut_ && cutAt_ == 0 && canRead && !tail_.empty()) {
+      winStart_ = rp = tail_.data();
+      re = rp + tail_.size();
+    }
     winBase_ = 0;
     writeMode = false;
     atEnd = false;
