@@ -20,38 +20,15 @@ class FormatWalker {
   template <class Handler>
   bool toData(Handler& h) {
     if (fieldLeft_ > 0) return true;
-    for (;;) {
-      if (pc_ == f_.size()) return false;
-      const FormatOp& o = f_.op(pc_);
-      switch (o.kind) {
-        case FormatOp::Kind::Int:
-        case FormatOp::Kind::Text:
-          fieldLeft_ = o.repeat;
-          return true;
-        case FormatOp::Kind::Skip:
-          h.skip(o.width);
-          break;
-        case FormatOp::Kind::Slash:
-          h.slash();
-          break;
-        case FormatOp::Kind::Literal:
-          h.literal(f_.literal(o));
-          break;
-        case FormatOp::Kind::Open:
-          stack_[depth_++] = {pc_, o.repeat};
-          break;
-        case FormatOp::Kind::Close: {
-          Frame& fr = stack_[depth_ - 1];
-          if (--fr.left > 0) {
-            pc_ = fr.open + 1;
-            continue;
-          }
-          --depth_;
-          break;
-        }
-      }
-      ++pc_;
+    // The common steps inline: the end of the program, or a data edit
+    // descriptor right where the walk stands.
+    if (pc_ == f_.size()) return false;
+    const FormatOp& o = f_.op(pc_);
+    if (o.isData()) {
+      fieldLeft_ = o.repeat;
+      return true;
     }
+    return advance(h);
   }
 
   // The data edit descriptor that serves the next element.
@@ -60,6 +37,13 @@ class FormatWalker {
   // One element has been served by the current descriptor.
   void served() {
     if (--fieldLeft_ == 0) ++pc_;
+  }
+  // Elements the current repeated field still serves, and n of them served
+  // at once (n at most that many).
+  std::uint32_t fieldLeft() const { return fieldLeft_; }
+  void served(std::uint32_t n) {
+    fieldLeft_ -= n;
+    if (fieldLeft_ == 0) ++pc_;
   }
 
   // True while a repeated field still has elements to serve.
@@ -73,6 +57,51 @@ class FormatWalker {
   }
 
  private:
+  // The walk past control descriptors to the next data edit descriptor.
+  // The position is kept in a local while the handler runs, so that its
+  // work on the record does not make the walk reload it.
+  template <class Handler>
+  bool advance(Handler& h) {
+    std::size_t pc = pc_;
+    const std::size_t end = f_.size();
+    for (;;) {
+      if (pc == end) {
+        pc_ = pc;
+        return false;
+      }
+      const FormatOp& o = f_.op(pc);
+      switch (o.kind) {
+        case FormatOp::Kind::Int:
+        case FormatOp::Kind::Text:
+          pc_ = pc;
+          fieldLeft_ = o.repeat;
+          return true;
+        case FormatOp::Kind::Skip:
+          h.skip(o.width);
+          break;
+        case FormatOp::Kind::Slash:
+          h.slash();
+          break;
+        case FormatOp::Kind::Literal:
+          h.literal(f_.literal(o));
+          break;
+        case FormatOp::Kind::Open:
+          stack_[depth_++] = {pc, o.repeat};
+          break;
+        case FormatOp::Kind::Close: {
+          Frame& fr = stack_[depth_ - 1];
+          if (--fr.left > 0) {
+            pc = fr.open + 1;
+            continue;
+          }
+          --depth_;
+          break;
+        }
+      }
+      ++pc;
+    }
+  }
+
   struct Frame {
     std::size_t open;
     std::uint32_t left;

@@ -39,14 +39,27 @@ class Reader {
     u_.beginRead();
     startRecord();
     for (const ReadItem& item : items) {
-      for (std::uint32_t k = 0; k < item.count; ++k) {
+      for (std::uint32_t k = 0; k < item.count;) {
         if (!walk_.toData(*this)) {
           nextRecord();
           walk_.revert();
           if (!walk_.toData(*this)) return;
         }
-        edit(walk_.current(), item, k);
+        const FormatOp& op = walk_.current();
+        if (whole_ && op.kind == FormatOp::Kind::Text && item.kind == Item::Kind::Text &&
+            op.width == item.textLen) {
+          // A repeated A field over consecutive texts of its own width takes
+          // the next characters in one piece.
+          std::uint32_t m = std::min(walk_.fieldLeft(), item.count - k);
+          takeText(static_cast<char*>(item.data) + std::size_t{k} * item.textLen,
+                   std::size_t{m} * item.textLen);
+          walk_.served(m);
+          k += m;
+          continue;
+        }
+        edit(op, item, k);
         walk_.served();
+        ++k;
       }
     }
     if (!walk_.insideField()) walk_.toData(*this);
@@ -131,6 +144,42 @@ class Reader {
   // I editing: blanks and tabs are ignored, a comma ends the field, then an
   // optional sign and digits, or digits # digits in that base.
   i32 readInt(std::size_t w) {
+    if (whole_) {
+      // A plain decimal field of a record read in place, in one pass; a
+      // field with anything else (a radix form, a character that I editing
+      // refuses) is read again from its start the general way below.
+      const char* p = vp_;
+      const char* e = p + std::min(w, static_cast<std::size_t>(ve_ - vp_));
+      std::uint64_t v = 0;
+      bool negative = false;
+      bool sign = false;
+      bool digits = false;
+      bool plain = true;
+      for (; p != e; ++p) {
+        unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (d < 10) {
+          v = v * 10 + d;
+          digits = true;
+          if (v > 2147483647u) fail(Failure::NumberOverflow);
+          continue;
+        }
+        char c = *p;
+        if (c == ' ' || c == '\t') continue;
+        if ((c == '+' || c == '-') && !sign && !digits) {
+          sign = true;
+          negative = c == '-';
+          continue;
+        }
+        if (c == ',') ++p;
+        plain = c == ',';
+        break;
+      }
+      if (plain) {
+        vp_ = p;
+        i32 m = static_cast<i32>(v);
+        return negative ? -m : m;
+      }
+    }
     bool negative = false;
     bool sign = false;
     bool digits = false;
@@ -175,19 +224,26 @@ class Reader {
       skip(w - len);
       w = len;
     }
-    std::size_t i = 0;
     if (whole_) {
-      i = std::min(w, static_cast<std::size_t>(ve_ - vp_));
-      copyBytes(t, vp_, i);
-      vp_ += i;
-    } else {
-      for (; i < w; ++i) {
-        int c = next();
-        if (c < 0) break;
-        t[i] = static_cast<char>(c);
-      }
+      takeText(t, w);
+      fillBlanks(t + w, len - w);
+      return;
+    }
+    std::size_t i = 0;
+    for (; i < w; ++i) {
+      int c = next();
+      if (c < 0) break;
+      t[i] = static_cast<char>(c);
     }
     fillBlanks(t + i, len - i);
+  }
+
+  // The next n characters of a record read in place, blanks where it ends.
+  void takeText(char* t, std::size_t n) {
+    std::size_t i = std::min(n, static_cast<std::size_t>(ve_ - vp_));
+    copyBytes(t, vp_, i);
+    vp_ += i;
+    fillBlanks(t + i, n - i);
   }
 
   FormatWalker walk_;

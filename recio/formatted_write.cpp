@@ -93,7 +93,7 @@ class Writer {
 
   void run(std::span<const Item> items) {
     for (const Item& item : items) {
-      for (std::uint32_t k = 0; k < item.count; ++k) {
+      for (std::uint32_t k = 0; k < item.count;) {
         if (!walk_.toData(*this)) {
           // The program is used up with elements still waiting: end the
           // record and go on at the reversion point.
@@ -101,8 +101,22 @@ class Writer {
           walk_.revert();
           if (!walk_.toData(*this)) return;  // no data descriptor to revert to
         }
-        edit(walk_.current(), item, k);
+        const FormatOp& op = walk_.current();
+        if (op.kind == FormatOp::Kind::Text && item.kind == Item::Kind::Text &&
+            op.width == item.textLen) {
+          // A repeated A field over consecutive texts of its own width: their
+          // characters follow one another, so they go in one piece.
+          std::uint32_t m = std::min(walk_.fieldLeft(), item.count - k);
+          flushPending();
+          put(static_cast<const char*>(item.data) + std::size_t{k} * item.textLen,
+              std::size_t{m} * item.textLen);
+          walk_.served(m);
+          k += m;
+          continue;
+        }
+        edit(op, item, k);
         walk_.served();
+        ++k;
       }
     }
     // After the last element: control descriptors up to the next data
@@ -174,6 +188,14 @@ class Writer {
       return;
     }
     pending_ += w - len;
+    if (pending_ + len <= lineSize - len_) {
+      // The usual case: blanks and digits fit the line.
+      fillBlanks(line_ + len_, pending_);
+      copyShort(line_ + len_ + pending_, digits, len);
+      len_ += pending_ + len;
+      pending_ = 0;
+      return;
+    }
     flushPending();
     putShort(digits, len);
   }
