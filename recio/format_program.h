@@ -30,6 +30,10 @@ struct FormatOp {
   std::uint16_t repeat;
   std::uint32_t width;
   std::uint32_t length;
+  // In the walk's steps only: columns skipped before the first element a
+  // data descriptor serves, and before each further one.
+  std::uint16_t lead = 0;
+  std::uint16_t gap = 0;
 
   constexpr bool isData() const { return kind == Kind::Int || kind == Kind::Text; }
 };
@@ -46,6 +50,7 @@ class FormatProgram {
     while (notation[n] != '\0') ++n;
     Parser p{std::string_view(notation, n), *this};
     p.parseProgram();
+    compile();
   }
 
   constexpr std::size_t size() const { return size_; }
@@ -55,6 +60,15 @@ class FormatProgram {
   constexpr std::string_view literal(const FormatOp& o) const {
     return std::string_view(text_ + o.width, o.length);
   }
+
+  // The steps that transfers walk: the descriptors above with a skip right
+  // before a data edit descriptor made its lead, and a group holding only a
+  // field of one element (after an optional skip) made the field repeated
+  // once per pass, the skip its gap. They write and read exactly what the
+  // descriptors do, in fewer steps.
+  constexpr std::size_t stepCount() const { return stepCount_; }
+  constexpr const FormatOp& step(std::size_t i) const { return steps_[i]; }
+  constexpr std::size_t stepReversion() const { return stepReversion_; }
 
  private:
   struct Parser {
@@ -185,6 +199,52 @@ class FormatProgram {
     }
   };
 
+  constexpr void compile() {
+    using Kind = FormatOp::Kind;
+    std::size_t openAt[maxDepth]{};
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+      const FormatOp& o = ops_[i];
+      if (i == reversion_) stepReversion_ = stepCount_;
+      if (o.kind == Kind::Open) {
+        const std::size_t close = o.width;
+        std::size_t b = i + 1;
+        std::uint16_t gap = 0;
+        if (ops_[b].kind == Kind::Skip) gap = static_cast<std::uint16_t>(ops_[b++].width);
+        if (b + 1 == close && ops_[b].isData() && ops_[b].repeat == 1) {
+          FormatOp d = ops_[b];
+          d.repeat = o.repeat;
+          d.lead = gap;
+          d.gap = gap;
+          steps_[stepCount_++] = d;
+          i = close;
+          continue;
+        }
+        openAt[depth++] = stepCount_;
+        steps_[stepCount_++] = o;
+        continue;
+      }
+      if (o.kind == Kind::Close) {
+        const std::size_t open = openAt[--depth];
+        FormatOp c = o;
+        c.width = static_cast<std::uint32_t>(open);
+        steps_[open].width = static_cast<std::uint32_t>(stepCount_);
+        steps_[stepCount_++] = c;
+        continue;
+      }
+      if (o.kind == Kind::Skip && i + 1 < size_ && ops_[i + 1].isData()) {
+        FormatOp d = ops_[++i];
+        d.lead = static_cast<std::uint16_t>(o.width);
+        steps_[stepCount_++] = d;
+        continue;
+      }
+      steps_[stepCount_++] = o;
+    }
+  }
+
+  std::array<FormatOp, maxOps> steps_{};
+  std::size_t stepCount_ = 0;
+  std::size_t stepReversion_ = 0;
   const char* text_;
   std::array<FormatOp, maxOps> ops_{};
   std::size_t size_ = 0;

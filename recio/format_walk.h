@@ -1,6 +1,7 @@
-// Format control shared by reads and writes: walks a format program to its
-// next data edit descriptor, carrying out the control descriptors it passes,
-// with group passes and the reversion point.
+// Format control shared by reads and writes: walks a format program's steps
+// to the next data edit descriptor, carrying out the control descriptors it
+// passes and the skips before fields, with group passes and the reversion
+// point.
 #pragma once
 
 #include <cstddef>
@@ -22,9 +23,9 @@ class FormatWalker {
     if (fieldLeft_ > 0) return true;
     // The common steps inline: the end of the program, or a data edit
     // descriptor right where the walk stands.
-    if (pc_ == f_.size()) return false;
-    const FormatOp& o = f_.op(pc_);
-    if (o.isData()) {
+    if (pc_ == f_.stepCount()) return false;
+    const FormatOp& o = f_.step(pc_);
+    if (o.isData() && o.lead == 0) {
       fieldLeft_ = o.repeat;
       return true;
     }
@@ -32,14 +33,20 @@ class FormatWalker {
   }
 
   // The data edit descriptor that serves the next element.
-  const FormatOp& current() const { return f_.op(pc_); }
+  const FormatOp& current() const { return f_.step(pc_); }
 
-  // One element has been served by the current descriptor.
-  void served() {
-    if (--fieldLeft_ == 0) ++pc_;
+  // One element has been served by the current descriptor; the skip before
+  // the next element it serves comes at once, as the walk would meet it.
+  template <class Handler>
+  void served(Handler& h) {
+    if (--fieldLeft_ == 0) {
+      ++pc_;
+    } else if (const FormatOp& o = f_.step(pc_); o.gap != 0) {
+      h.skip(o.gap);
+    }
   }
   // Elements the current repeated field still serves, and n of them served
-  // at once (n at most that many).
+  // at once, for a field without gaps (n at most that many).
   std::uint32_t fieldLeft() const { return fieldLeft_; }
   void served(std::uint32_t n) {
     fieldLeft_ -= n;
@@ -51,7 +58,7 @@ class FormatWalker {
 
   // Starts again at the reversion point, its group with full passes.
   void revert() {
-    pc_ = f_.reversion();
+    pc_ = f_.stepReversion();
     depth_ = 0;
     fieldLeft_ = 0;
   }
@@ -63,16 +70,17 @@ class FormatWalker {
   template <class Handler>
   bool advance(Handler& h) {
     std::size_t pc = pc_;
-    const std::size_t end = f_.size();
+    const std::size_t end = f_.stepCount();
     for (;;) {
       if (pc == end) {
         pc_ = pc;
         return false;
       }
-      const FormatOp& o = f_.op(pc);
+      const FormatOp& o = f_.step(pc);
       switch (o.kind) {
         case FormatOp::Kind::Int:
         case FormatOp::Kind::Text:
+          if (o.lead != 0) h.skip(o.lead);
           pc_ = pc;
           fieldLeft_ = o.repeat;
           return true;

@@ -47,7 +47,7 @@ class Reader {
         }
         const FormatOp& op = walk_.current();
         if (whole_ && op.kind == FormatOp::Kind::Text && item.kind == Item::Kind::Text &&
-            op.width == item.textLen) {
+            op.width == item.textLen && op.gap == 0) {
           // A repeated A field over consecutive texts of its own width takes
           // the next characters in one piece.
           std::uint32_t m = std::min(walk_.fieldLeft(), item.count - k);
@@ -58,7 +58,7 @@ class Reader {
           continue;
         }
         edit(op, item, k);
-        walk_.served();
+        walk_.served(*this);
         ++k;
       }
     }

@@ -103,7 +103,7 @@ class Writer {
         }
         const FormatOp& op = walk_.current();
         if (op.kind == FormatOp::Kind::Text && item.kind == Item::Kind::Text &&
-            op.width == item.textLen) {
+            op.width == item.textLen && op.gap == 0) {
           // A repeated A field over consecutive texts of its own width: their
           // characters follow one another, so they go in one piece.
           std::uint32_t m = std::min(walk_.fieldLeft(), item.count - k);
@@ -115,7 +115,7 @@ class Writer {
           continue;
         }
         edit(op, item, k);
-        walk_.served();
+        walk_.served(*this);
         ++k;
       }
     }
