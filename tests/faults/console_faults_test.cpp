@@ -1,7 +1,8 @@
-// Standard output that takes no bytes: a full device ends each program with
-// the disk-full report on the console, a closed one or a pipe whose reader
-// has gone with the refused-write report, and the folder holds its inputs
-// exactly as they were, so no console byte ever lands in a file.
+// Standard streams that take no bytes: standard output on a full device ends
+// each program with the disk-full report on the console, a closed one or a
+// pipe whose reader has gone with the refused-write report; the folder holds
+// its inputs exactly as they were, so no console byte ever lands in a file,
+// and no report byte either when standard error is closed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -63,13 +64,20 @@ TEST(ConsoleFaults, ClosedStandardOutputIsNotHandedToACreatedInput) {
   }
 }
 
-// Runs the binary in the folder with standard output on a pipe that has no
-// reader at all, and returns its status and standard error.
-RunResult runWithGoneReader(const std::string& binary, const TempDir& dir) {
+// How a run's standard streams are set up beyond what runIn offers.
+enum class Streams {
+  GoneReader,   // standard output on a pipe that no process ever reads
+  ClosedError,  // standard error closed
+};
+
+// Runs the binary in the folder and returns its status, its standard output
+// (empty when nobody reads it) and its standard error (empty when closed).
+RunResult runWithStreams(const std::string& binary, const TempDir& dir, Streams streams) {
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
-  ::close(out[0]);  // before the fork, so no process ever reads the pipe
+  // Closed before the fork, so no process ever holds the pipe's read end.
+  if (streams == Streams::GoneReader) ::close(out[0]);
   pid_t pid = ::fork();
   if (pid == 0) {
     int in = ::open("/dev/null", O_RDONLY);
@@ -77,6 +85,8 @@ RunResult runWithGoneReader(const std::string& binary, const TempDir& dir) {
     ::dup2(in, 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
+    if (streams == Streams::ClosedError) ::close(2);
+    for (int fd = 3; fd < 16; ++fd) ::close(fd);
     ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -84,6 +94,10 @@ RunResult runWithGoneReader(const std::string& binary, const TempDir& dir) {
   ::close(err[1]);
   RunResult r;
   char buf[4096];
+  if (streams != Streams::GoneReader) {
+    for (ssize_t k; (k = ::read(out[0], buf, sizeof buf)) > 0;) r.out.append(buf, k);
+    ::close(out[0]);
+  }
   for (ssize_t k; (k = ::read(err[0], buf, sizeof buf)) > 0;) r.err.append(buf, k);
   ::close(err[0]);
   int ws = 0;
@@ -97,10 +111,24 @@ TEST(ConsoleFaults, GoneReaderIsAReportedWriteFailureNotASignal) {
     SCOPED_TRACE(p.name);
     TempDir dir;
     dir.write(p.input, p.bytes);
-    auto r = runWithGoneReader(p.binary, dir);
+    auto r = runWithStreams(p.binary, dir, Streams::GoneReader);
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES_EQ(report("WRITE", "CON", Failure::WriteDenied), r.err);
     EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+  }
+}
+
+TEST(ConsoleFaults, ClosedStandardErrorIsNotHandedToACreatedInput) {
+  // The report of the missing input has nowhere to go; it must not land in
+  // the file that the open created, which ends as the first read leaves it.
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    auto r = runWithStreams(p.binary, dir, Streams::ClosedError);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const bool unformatted = p.name != "maplist";
+    EXPECT_EQ(contents(dir), (Folder{{p.input, unformatted ? "\x4b\x82" : ""}}));
   }
 }
 
