@@ -106,25 +106,11 @@ void FileUnit::pendingReached() {
   }
 }
 
-bool FileUnit::prepareWriteOut() {
-  if (!writeMode) return true;
-  if (form == Form::Unformatted) {
-    // The end of writing of an unformatted file: the header byte if the
-    // file has none yet, then the end mark.
-    if (!cut_) cutHere();
-    if (headerPending) tail_.push_back('\x4b');
-    tail_.push_back('\x82');
-    pendingAny_ = true;
-  }
-  bool ok = canWrite || !pendingAny_;
-  pendingAny_ = false;
-  pendingBlock_ = 0;
-  writeMode = false;
-  // Reading goes on after the bytes just written.
-  std::int64_t end = cut_ ? cutAt_ + static_cast<std::int64_t>(tail_.size()) : position();
-  rp = re = winStart_ = nullptr;
-  winBase_ = end;
-  return ok;
+void FileUnit::endWriting() {
+  if (!cut_) cutHere();
+  if (headerPending) tail_.push_back('\x4b');
+  tail_.push_back('\x82');
+  pendingAny_ = true;
 }
 
 int FileUnit::materialise() {

@@ -118,7 +118,19 @@ class FileUnit {
   }
   // The same without failing: false when the unit could only be opened for
   // reading and holds bytes that its file would have had to take.
-  bool prepareWriteOut();
+  bool prepareWriteOut() {
+    if (!writeMode) return true;
+    if (form == Form::Unformatted) endWriting();
+    bool ok = canWrite || !pendingAny_;
+    pendingAny_ = false;
+    pendingBlock_ = 0;
+    writeMode = false;
+    // Reading goes on after the bytes just written.
+    std::int64_t end = cut_ ? cutAt_ + static_cast<std::int64_t>(tail_.size()) : position();
+    rp = re = winStart_ = nullptr;
+    winBase_ = end;
+    return ok;
+  }
   void rewind() {
     rp = re = winStart_ = nullptr;
     // A file whose whole contents this run wrote is read from the tail.
@@ -149,6 +161,9 @@ class FileUnit {
   // reach the file now.
   void pendingReached();
   void cutHere();
+  // The end of writing of an unformatted unit: the header byte if the file
+  // has none yet, then the end mark.
+  void endWriting();
   // Ends the disk file at the offset unless it already ends there or
   // before; returns 0 or errno.
   int trimAt(std::int64_t end);
