@@ -34,11 +34,7 @@ constexpr recio::ProgramInfo info{
     "  0  the database was listed, a broken chain included\n"
     "  1  \"mv.dat\" is missing, short or malformed, or a file cannot be opened,\n"
     "     read or written: the run-time error report is on standard error; when\n"
-    "     \"mv.dat\" fails, nothing is on standard output\n"
-    "  2  an argument was given (usage error); no file is touched\n"
-    "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n",
+    "     \"mv.dat\" fails, nothing is on standard output\n",
 };
 
 }  // namespace

@@ -29,11 +29,7 @@ constexpr recio::ProgramInfo info{
     "  1  the file is missing, short or malformed, or cannot be opened or read\n"
     "     (the run-time error report is on standard error), or it names a\n"
     "     location, travel row or word outside the tables (one line on standard\n"
-    "     error with the line number); nothing on standard output\n"
-    "  2  an argument was given (usage error); no file is touched\n"
-    "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n",
+    "     error with the line number); nothing on standard output\n",
 };
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace recio {
 struct ProgramInfo {
   std::string_view name;     // "maplist"
   std::string_view version;  // "1.0.0"
-  std::string_view usage;    // the text that --help prints, ending in a line feed
+  // What --help prints, ending with the exit statuses 0 and 1; the layer
+  // adds status 2 and the two options.
+  std::string_view usage;
 };
 
 // Where one run reads and writes. Defaults are the process's own streams and

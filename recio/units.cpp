@@ -278,6 +278,11 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
     std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
       print(1, info.usage);
+      print(1,
+            "  2  an argument was given (usage error); no file is touched\n"
+            "\n"
+            "  --help     show this text\n"
+            "  --version  show the version\n");
       return 0;
     }
     if (argc == 2 && arg == "--version") {

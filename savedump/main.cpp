@@ -23,11 +23,7 @@ constexpr recio::ProgramInfo info{
     "  0  the save record was listed\n"
     "  1  the file is missing, empty, short or malformed, or cannot be opened\n"
     "     or read: the run-time error report is on standard error, and nothing\n"
-    "     on standard output\n"
-    "  2  an argument was given (usage error); no file is touched\n"
-    "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n",
+    "     on standard output\n",
 };
 
 }  // namespace
