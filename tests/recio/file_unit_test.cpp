@@ -1,6 +1,7 @@
 // File units: creation of a missing file, the cut at the first write after
 // reading or rewinding, rewind, and what the file holds at the end of a run.
 #include <gtest/gtest.h>
+
 #include "recio/format.h"
 #include "recio/units.h"
 #include "tests/support/in_process.h"
