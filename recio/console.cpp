@@ -5,16 +5,6 @@
 
 namespace recio {
 
-void Console::putBlanks(std::size_t n) {
-  while (n > 0) {
-    if (len_ == capacity) drain();
-    std::size_t k = std::min(n, capacity - len_);
-    std::memset(buf_ + len_, ' ', k);
-    len_ += k;
-    n -= k;
-  }
-}
-
 void Console::putSlow(const char* p, std::size_t n) {
   while (n > 0) {
     if (len_ == capacity) drain();

@@ -33,7 +33,6 @@ class Console {
     if (len_ == capacity) drain();
     buf_[len_++] = c;
   }
-  void putBlanks(std::size_t n);
   // Puts bytes at the end of the run, where a failure may not end it again.
   void putQuiet(const char* p, std::size_t n) {
     if (n > capacity - len_ && !flush()) return;
