@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "recio/failure.h"
@@ -26,13 +24,6 @@ void expectListing(const TestDatabase& db, const std::vector<StoreRow>& rows,
   EXPECT_EQ(names, (std::vector<std::string>{"mv.dat", "temp"}));
   EXPECT_TRUE(files["mv.dat"] == db.file()) << "mv.dat was changed";
   EXPECT_BYTES_EQ(lastValue + "\r\n", files["temp"]);
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 std::string report(int number, const std::string& statement, const std::string& file) {

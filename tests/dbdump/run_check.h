@@ -20,8 +20,7 @@ inline testing_support::RunResult runDbdump(const testing_support::TempDir& dir)
 void expectListing(const TestDatabase& db, const std::vector<StoreRow>& rows,
                    const std::string& lastValue, const std::string& note = "");
 
-// The bytes of a file of the source tree.
-std::string readFile(const std::string& path);
+using testing_support::readFile;
 
 // The run-time error report for a failure number, statement and file.
 std::string report(int number, const std::string& statement, const std::string& file);

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "tests/support/whole_program.h"
 
@@ -15,10 +13,7 @@ using testing_support::runIn;
 using testing_support::TempDir;
 
 std::string committedSample() {
-  std::ifstream f(SAMPLE_TEXT_DATABASE, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+  return testing_support::readFile(SAMPLE_TEXT_DATABASE);
 }
 
 std::vector<std::string> consoleLines(const std::string& out) {

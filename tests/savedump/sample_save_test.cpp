@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "tests/support/whole_program.h"
 #include "tools/samples.h"
@@ -15,10 +13,7 @@ using testing_support::runIn;
 using testing_support::TempDir;
 
 std::string committedSample() {
-  std::ifstream f(SAMPLE_SAVE_FILE, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+  return testing_support::readFile(SAMPLE_SAVE_FILE);
 }
 
 TEST(SampleSave, ToolWritesTheCommittedFile) {

@@ -39,12 +39,24 @@ void TempDir::write(const std::string& name, const std::vector<std::uint8_t>& by
   write(name, std::string(bytes.begin(), bytes.end()));
 }
 
-std::optional<std::string> TempDir::read(const std::string& name) const {
-  std::ifstream f(path_ / name, std::ios::binary);
+namespace {
+
+std::optional<std::string> readIfAny(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
   if (!f) return std::nullopt;
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+}  // namespace
+
+std::optional<std::string> TempDir::read(const std::string& name) const {
+  return readIfAny(path_ / name);
+}
+
+std::string readFile(const fs::path& path) {
+  return readIfAny(path).value_or("");
 }
 
 std::map<std::string, std::string> TempDir::files() const {

@@ -52,6 +52,10 @@ struct RunOptions {
   std::optional<unsigned> uid;
 };
 
+// The bytes of any file (empty when it cannot be read), such as a sample or
+// a pinned output of the source tree.
+std::string readFile(const std::filesystem::path& path);
+
 // Runs the binary with the folder as its current directory.
 RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions& options = {});
 
