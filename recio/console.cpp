@@ -17,7 +17,7 @@ void Console::putSlow(const char* p, std::size_t n) {
 }
 
 void Console::drain() {
-  if (!flush()) failRun(Statement::Write, "CON", writeFailure(error_));
+  if (!flush()) consoleFailed(error_);
 }
 
 bool Console::flush() {

@@ -40,6 +40,74 @@ std::string_view failureMessage(Failure failure) {
   return "unknown failure";
 }
 
+std::string_view osErrorWords(int osError) {
+  switch (osError) {
+    case ENOSPC:
+      return "disk full";
+    case EDQUOT:
+      return "disk quota exceeded";
+    case EFBIG:
+      return "file too large";
+    case EIO:
+      return "input/output error";
+    case EROFS:
+      return "read-only file system";
+    case ESPIPE:
+      return "the file cannot be positioned";
+    case EACCES:
+    case EPERM:
+      return "access denied";
+    case EPIPE:
+      return "the reader of the pipe has gone";
+    case EISDIR:
+      return "it is a folder";
+    case ENOTDIR:
+      return "a part of the path is not a folder";
+    case ENAMETOOLONG:
+      return "the name is too long";
+    case ELOOP:
+      return "too many levels of symbolic links";
+    case ENFILE:
+      return "the whole system's limit is reached";
+    case ETXTBSY:
+      return "the file is a program being run";
+    case ENXIO:
+      return "no such device";
+    default:
+      return {};
+  }
+}
+
+std::string_view consoleErrorWords(int osError) {
+  if (osError == EBADF) return "standard output is closed";
+  std::string_view w = osErrorWords(osError);
+  return w.empty() ? std::string_view("the system refused the bytes") : w;
+}
+
+bool readerGone(int osError) {
+  return osError == EPIPE;
+}
+
+std::string failureMessage(Failure failure, int osError) {
+  std::string_view base = failureMessage(failure);
+  std::string_view words = osErrorWords(osError);
+  if (words.empty() || base.ends_with(words)) return std::string(base);
+  std::string m;
+  switch (failure) {
+    case Failure::WriteDenied:
+      m = "write refused: ";
+      break;
+    case Failure::WriteDiskFull:
+      m = "write failed: ";
+      break;
+    default:
+      m = base;
+      m += ": ";
+  }
+  m += words;
+  return m;
+}
+
 // The operating system's reasons, mapped once for each kind of statement.
 Failure openFailure(int osError) {
   switch (osError) {

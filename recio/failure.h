@@ -1,6 +1,7 @@
 // Failure numbers of the record I/O layer and the statements they end.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace recio {
@@ -27,6 +28,29 @@ enum class Failure : int {
 
 // The one-line message of the report for each failure number.
 std::string_view failureMessage(Failure failure);
+
+// The report's message for a failure caused by an operating-system error:
+// the failure's own message, made exact where the error says more ("write
+// failed: disk quota exceeded").
+std::string failureMessage(Failure failure, int osError);
+
+// The words for an operating-system error ("disk full", "file too large"),
+// or empty for an error that has none of its own.
+std::string_view osErrorWords(int osError);
+
+// The words for an error of a write to standard output: as osErrorWords,
+// except that a closed stream is named as such.
+std::string_view consoleErrorWords(int osError);
+
+// True for the error of a write to a pipe whose reader has gone: the console
+// then ends the run quietly.
+bool readerGone(int osError);
+
+// Ends the run with the report for a failure of the statement on the named
+// file ("CON" for the console); the message, when given, replaces the
+// failure's own. Defined with the units, which the end of the run closes.
+[[noreturn]] void failRun(Statement statement, std::string_view fileName, Failure failure,
+                          std::string_view message = {});
 
 // The failure that an operating-system error number means for an open, a read
 // or a write.

@@ -22,10 +22,6 @@
 #include "recio/units.h"
 
 namespace recio {
-[[noreturn]] void failRun(Statement statement, std::string_view fileName, Failure failure);
-}
-
-namespace recio {
 
 // The bytes written since the last cut: grows as records need and keeps its
 // storage from one cut to the next.

@@ -60,8 +60,9 @@ inline FileUnit& requireUnit(UnitNumber unit) {
   return *u;
 }
 
-// Ends the run with the report for a failure of the statement on the named
-// file ("CON" for the console).
-[[noreturn]] void failRun(Statement statement, std::string_view fileName, Failure failure);
+// Ends the run for a console that refused bytes with the error: quietly with
+// status 1 when the reader of a pipe has gone, otherwise with the report of
+// WRITE(CON).
+[[noreturn]] void consoleFailed(int osError);
 
 }  // namespace recio

@@ -48,7 +48,8 @@ std::string_view label(Statement st) {
 
 // The report's frame: a line end, "run-time error F<number>: <STATEMENT>(<file>)",
 // a line end, "- <message>" and a line end.
-void writeReport(Statement st, std::string_view fileName, Failure failure) {
+void writeReport(Statement st, std::string_view fileName, Failure failure,
+                 std::string_view message = {}) {
   RunState& s = runState();
   s.reported = true;
   std::string r;
@@ -60,7 +61,7 @@ void writeReport(Statement st, std::string_view fileName, Failure failure) {
   r += label(st);
   r += fileName;
   r += ")\r\n- ";
-  r += failureMessage(failure);
+  r += message.empty() ? failureMessage(failure) : message;
   r += "\r\n";
   os::writeAll(s.setup.err, r.data(), r.size());
 }
@@ -89,15 +90,33 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void failRun(Statement statement, std::string_view fileName, Failure failure) {
+void failRun(Statement statement, std::string_view fileName, Failure failure,
+             std::string_view message) {
   RunState& s = runState();
   if (!s.reported && !s.ending) {
     // Console bytes that came before the failure go out before the report,
     // so that the two streams interleave as the statements ran.
     if (fileName != "CON" || statement != Statement::Write) s.console.flush();
-    writeReport(statement, fileName, failure);
+    writeReport(statement, fileName, failure, message);
   }
   endRun(1);
+}
+
+namespace {
+
+std::string consoleMessage(int osError) {
+  if (osError == EBADF) return "write refused: standard output is closed";
+  return failureMessage(writeFailure(osError), osError);
+}
+
+}  // namespace
+
+void consoleFailed(int osError) {
+  RunState& s = runState();
+  // A reader that has gone wants no more output and no complaint: the run
+  // ends as after any failure, without a report.
+  if (readerGone(osError)) s.reported = true;
+  failRun(Statement::Write, "CON", writeFailure(osError), consoleMessage(osError));
 }
 
 void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string_view status) {
@@ -105,9 +124,7 @@ void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string
   std::string_view name = trimBlanks(fileName);
   // Console output of earlier statements reaches standard output before the
   // file system sees this open, so a console that fails ends the run first.
-  if (!s.console.empty() && !s.console.flush()) {
-    failRun(Statement::Write, "CON", writeFailure(s.console.error()));
-  }
+  if (!s.console.empty() && !s.console.flush()) consoleFailed(s.console.error());
   if (findUnit(unit) != nullptr) closeUnit(unit);
   if (!equalsIgnoringCase(trimBlanks(status), "UNKNOWN")) {
     failRun(Statement::Open, name, Failure::OpenInvalid);
@@ -194,8 +211,10 @@ void endRun(int status) {
   }
   Console& c = s.console;
   if (c.lineOpen) c.putQuiet("\r\n", 2);
-  if (!c.flush() && !s.reported) {
-    writeReport(Statement::Write, "CON", writeFailure(c.error()));
+  if (!c.flush()) {
+    if (!s.reported && !readerGone(c.error())) {
+      writeReport(Statement::Write, "CON", writeFailure(c.error()), consoleMessage(c.error()));
+    }
     status = 1;
   }
   leaveRun(s, status);
@@ -264,35 +283,54 @@ void reserveStandardStreams() {
   }
 }
 
-void print(int fd, std::string_view text) {
-  os::writeAll(fd, text.data(), text.size());
+// Writes an answer to --help or --version; a standard output that refuses it
+// is one line on standard error and status 1, a reader that has gone just
+// status 1.
+int answer(const ProgramInfo& info, std::string_view what, std::string_view text) {
+  int e = os::writeAll(1, text.data(), text.size());
+  if (e == 0) return 0;
+  if (e != EPIPE) {
+    std::string line;
+    line += info.name;
+    line += ": cannot write ";
+    line += what;
+    line += ": ";
+    line += consoleErrorWords(e);
+    line += '\n';
+    os::writeAll(2, line.data(), line.size());
+  }
+  return 1;
 }
 
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   reserveStandardStreams();
+  // A console whose reader has gone, or a file that may not grow past the
+  // process's size limit, is a failing write that ends the run through the
+  // layer (quietly for the reader), rather than a death by signal that would
+  // leave the scratch file unwritten.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   RunState& s = runState();
   s.programName = info.name;
   if (argc > 1) {
     std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {
-      print(1, info.usage);
-      print(1,
-            "  2  an argument was given (usage error); no file is touched\n"
-            "\n"
-            "  --help     show this text\n"
-            "  --version  show the version\n");
-      return 0;
+      std::string h(info.usage);
+      h += "  2  an argument was given (usage error); no file is touched\n"
+           "\n"
+           "  --help     show this text\n"
+           "  --version  show the version\n";
+      return answer(info, "the help text", h);
     }
     if (argc == 2 && arg == "--version") {
       std::string v;
       v += info.name;
       v += ' ';
       v += info.version;
-      v += '\n';
-      print(1, v);
-      return 0;
+      v += "\nLicense MIT: free to use, copy, change and share, with no warranty.\n";
+      return answer(info, "the version", v);
     }
     std::string e;
     e += info.name;
@@ -301,14 +339,9 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
     e += "'; it takes none (try '";
     e += info.name;
     e += " --help')\n";
-    print(2, e);
+    os::writeAll(2, e.data(), e.size());
     return 2;
   }
-  // A console whose reader has gone, or a file that may not grow past the
-  // process's size limit, is a failing write, reported like any other,
-  // rather than a silent death.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
   s.endsProcess = true;
   return run(RunSetup{}, body);
 }

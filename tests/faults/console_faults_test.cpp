@@ -1,8 +1,9 @@
 // Standard streams that take no bytes: standard output on a full device ends
-// each program with the disk-full report on the console, a closed one or a
-// pipe whose reader has gone with the refused-write report; the folder holds
-// its inputs exactly as they were, so no console byte ever lands in a file,
-// and no report byte either when standard error is closed.
+// each program with the disk-full report on the console, a closed one with a
+// report that says so, and a pipe whose reader has gone quietly with status
+// 1; the folder holds its inputs exactly as they were, so no console byte
+// ever lands in a file, and no report byte either when standard error is
+// closed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "tests/faults/fault_support.h"
+#include "tests/faults/reports.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ struct Case {
   const char* name;
   RunOptions options;
   Failure failure;
+  const char* message;
 };
 
 TEST(ConsoleFaults, FullOrClosedStandardOutputIsReportedAndTouchesNoFile) {
@@ -30,8 +33,8 @@ TEST(ConsoleFaults, FullOrClosedStandardOutputIsReportedAndTouchesNoFile) {
   RunOptions closed;
   closed.closeStdout = true;
   const Case cases[] = {
-      {"stdout on a full device", full, Failure::WriteDiskFull},
-      {"stdout closed", closed, Failure::WriteDenied},
+      {"stdout on a full device", full, Failure::WriteDiskFull, "write failed: disk full"},
+      {"stdout closed", closed, Failure::WriteDenied, "write refused: standard output is closed"},
   };
   for (const Case& c : cases) {
     for (const Program& p : programs()) {
@@ -40,7 +43,7 @@ TEST(ConsoleFaults, FullOrClosedStandardOutputIsReportedAndTouchesNoFile) {
       dir.write(p.input, p.bytes);
       auto r = runIn(p.binary, dir, c.options);
       EXPECT_EQ(r.status, 1);
-      EXPECT_BYTES_EQ(report("WRITE", "CON", c.failure), r.err);
+      EXPECT_BYTES_EQ(reportSaying("WRITE", "CON", c.failure, c.message), r.err);
       EXPECT_EQ(r.out, "");
       // dbdump fails before it opens "temp": the console's bytes go out first.
       EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
@@ -106,14 +109,16 @@ RunResult runWithStreams(const std::string& binary, const TempDir& dir, Streams 
   return r;
 }
 
-TEST(ConsoleFaults, GoneReaderIsAReportedWriteFailureNotASignal) {
+TEST(ConsoleFaults, GoneReaderEndsTheRunQuietlyNotBySignal) {
+  // As with any standard tool whose reader has quit: nothing on standard
+  // error, status 1, and no death by signal.
   for (const Program& p : programs()) {
     SCOPED_TRACE(p.name);
     TempDir dir;
     dir.write(p.input, p.bytes);
     auto r = runWithStreams(p.binary, dir, Streams::GoneReader);
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES_EQ(report("WRITE", "CON", Failure::WriteDenied), r.err);
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
   }
 }
