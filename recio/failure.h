@@ -52,6 +52,11 @@ bool readerGone(int osError);
 [[noreturn]] void failRun(Statement statement, std::string_view fileName, Failure failure,
                           std::string_view message = {});
 
+// The same for a failure that an operating-system error caused: the message
+// names the error where it says more than the failure's number.
+[[noreturn]] void failRunOnError(Statement statement, std::string_view fileName, Failure failure,
+                                 int osError);
+
 // The failure that an operating-system error number means for an open, a read
 // or a write.
 Failure openFailure(int osError);

@@ -17,6 +17,7 @@ void FileUnit::open(int fdIn, bool r, bool w, bool created) {
   canRead = r;
   canWrite = w;
   writeMode = created;
+  createdEmpty_ = created;
   atEnd = false;
   headerPending = true;
   records = 0;
@@ -34,7 +35,10 @@ void FileUnit::open(int fdIn, bool r, bool w, bool created) {
 bool FileUnit::refill() {
   // A unit that could only be opened for writing cannot read its file, not
   // even the bytes it wrote itself.
-  if (!canRead) failRun(Statement::Read, name, Failure::ReadFailure);
+  if (!canRead) {
+    failRun(Statement::Read, name, Failure::ReadFailure,
+            "the file cannot be read: it may only be written");
+  }
   std::int64_t p = position();
   if (cut_ && p >= cutAt_) {
     // The bytes at p were written by this run and are still in the tail.
@@ -53,12 +57,12 @@ bool FileUnit::refill() {
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
   if (fdPos_ != p) {
     if (::lseek(fd, static_cast<off_t>(p), SEEK_SET) < 0) {
-      failRun(Statement::Read, name, readFailure(errno));
+      fail(Statement::Read, readFailure(errno), errno);
     }
     fdPos_ = p;
   }
   long k = os::readSome(fd, rbuf_.get(), want);
-  if (k < 0) failRun(Statement::Read, name, readFailure(static_cast<int>(-k)));
+  if (k < 0) fail(Statement::Read, readFailure(static_cast<int>(-k)), static_cast<int>(-k));
   winStart_ = rp = rbuf_.get();
   re = rp + k;
   winBase_ = p;
@@ -86,6 +90,15 @@ void FileUnit::cutHere() {
   atEnd = false;
 }
 
+void FileUnit::fail(Statement st, Failure f, int osError) {
+  if (f == Failure::EndOfFile && createdEmpty_) {
+    std::string m = "end of file (" + name + " did not exist; it was created empty)";
+    failRun(st, name, f, m);
+  }
+  if (osError != 0) failRunOnError(st, name, f, osError);
+  failRun(st, name, f);
+}
+
 void TailBuffer::grow(std::size_t n) {
   std::size_t cap = std::max({std::size_t{4096}, 2 * capacity_, size_ + n});
   auto bigger = std::make_unique_for_overwrite<char[]>(cap);
@@ -97,12 +110,12 @@ void TailBuffer::grow(std::size_t n) {
 void FileUnit::pendingReached() {
   if (pendingBlock_ >= blockSize) {
     // A full block reaches the file during this write statement.
-    if (!canWrite) failRun(Statement::Write, name, Failure::WriteDenied);
+    if (!canWrite) fail(Statement::Write, Failure::WriteDenied);
     pendingBlock_ %= blockSize;
   }
   if (tail_.size() >= tailLimit) {
     int e = materialise();
-    if (e != 0) failRun(Statement::Write, name, writeFailure(e));
+    if (e != 0) fail(Statement::Write, writeFailure(e), e);
   }
 }
 

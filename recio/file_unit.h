@@ -88,6 +88,7 @@ class FileUnit {
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
   void beginWrite() {
+    createdEmpty_ = false;
     if (writeMode && cut_) return;
     cutHere();
     writeMode = true;
@@ -110,7 +111,7 @@ class FileUnit {
   // Writes out pending bytes (with the end mark of an unformatted unit)
   // as a statement requires; fails the statement on a read-only unit.
   void writeOut(Statement st) {
-    if (writeMode && !prepareWriteOut()) failRun(st, name, Failure::WriteDenied);
+    if (writeMode && !prepareWriteOut()) fail(st, Failure::WriteDenied);
   }
   // The same without failing: false when the unit could only be opened for
   // reading and holds bytes that its file would have had to take.
@@ -147,6 +148,12 @@ class FileUnit {
 
   void open(int fdIn, bool r, bool w, bool created);
 
+  // Ends the run with the failure of the statement on this unit; an
+  // operating-system error, when given, is named in the message. The end of
+  // a file that the open created says so, so that the user learns that the
+  // file was missing.
+  [[noreturn]] void fail(Statement st, Failure f, int osError = 0);
+
  private:
   void countPending(std::size_t n) {
     pendingAny_ = true;
@@ -175,6 +182,7 @@ class FileUnit {
   TailBuffer tail_;
   std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary
   bool pendingAny_ = false;       // bytes written since the last write-out
+  bool createdEmpty_ = false;     // the open created the file; no write since
 };
 
 }  // namespace recio

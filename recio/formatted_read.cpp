@@ -67,7 +67,7 @@ class Reader {
   }
 
  private:
-  [[noreturn]] void fail(Failure f) { failRun(Statement::Read, u_.name, f); }
+  [[noreturn]] void fail(Failure f) { u_.fail(Statement::Read, f); }
 
   void startRecord() {
     if (u_.peek() < 0) fail(Failure::EndOfFile);

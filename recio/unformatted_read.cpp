@@ -33,7 +33,7 @@ void toHostOrder(std::span<const ReadItem> items) {
 void unformattedRead(UnitNumber unit, std::span<const ReadItem> items) {
   FileUnit& u = requireUnit(unit);
   u.beginRead();
-  auto fail = [&u](Failure f) { failRun(Statement::Read, u.name, f); };
+  auto fail = [&u](Failure f) { u.fail(Statement::Read, f); };
   auto byte = [&u, &fail]() -> int {
     int c = u.peek();
     if (c < 0) fail(Failure::EndOfFile);

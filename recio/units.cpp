@@ -102,6 +102,11 @@ void failRun(Statement statement, std::string_view fileName, Failure failure,
   endRun(1);
 }
 
+void failRunOnError(Statement statement, std::string_view fileName, Failure failure,
+                    int osError) {
+  failRun(statement, fileName, failure, failureMessage(failure, osError));
+}
+
 namespace {
 
 std::string consoleMessage(int osError) {
@@ -169,7 +174,7 @@ void closeUnit(UnitNumber unit) {
   std::string name = u->name;
   removeUnit(u);
   if (!ok) failRun(Statement::Close, name, Failure::WriteDenied);
-  if (e != 0) failRun(Statement::Close, name, writeFailure(e));
+  if (e != 0) failRunOnError(Statement::Close, name, writeFailure(e), e);
 }
 
 void rewindUnit(UnitNumber unit) {
@@ -204,7 +209,8 @@ void endRun(int status) {
     bool ok = u->prepareWriteOut();
     int e = u->closeFile();
     if (!s.reported && (!ok || e != 0)) {
-      writeReport(Statement::Close, u->name, ok ? writeFailure(e) : Failure::WriteDenied);
+      Failure f = ok ? writeFailure(e) : Failure::WriteDenied;
+      writeReport(Statement::Close, u->name, f, ok ? failureMessage(f, e) : std::string());
       status = 1;
     }
     removeUnit(u);

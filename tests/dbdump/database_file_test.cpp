@@ -111,7 +111,11 @@ TEST(DatabaseFile, FileThatCannotBeReadGivesOnlyTheReport) {
     auto r = runDbdump(dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_BYTES_EQ(report(c.failure, "READ", "mv.dat"), r.err);
+    std::string expected = report(c.failure, "READ", "mv.dat");
+    // A missing file's report says that the open created it.
+    if (!c.file)
+      expected.insert(expected.size() - 2, " (mv.dat did not exist; it was created empty)");
+    EXPECT_BYTES_EQ(expected, r.err);
     auto files = dir.files();
     EXPECT_EQ(files.size(), 1u) << "only mv.dat is left";
     EXPECT_BYTES_EQ(c.file.value_or("\x4b\x82"), files["mv.dat"]);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tests/faults/fault_support.h"
+#include "tests/faults/reports.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ TEST(InputFaults, AFolderInTheInputsPlaceIsTheReadFailure) {
     fs::create_directory(dir.path() / p.input);
     auto r = runIn(p.binary, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES_EQ(report("READ", p.input, Failure::ReadFailure), r.err);
+    EXPECT_BYTES_EQ(reportSaying("READ", p.input, Failure::ReadFailure,
+                                 "the file cannot be read: it is a folder"),
+                    r.err);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(contents(dir), (Folder{{p.input, "<folder>"}}));
   }
@@ -36,14 +39,16 @@ struct Permissions {
   unsigned fileMode;
   const char* statement;
   Failure failure;
+  const char* message;
 };
 
 TEST(InputFaults, InputThatMayNotBeReadFailsAndStaysAsItWas) {
   // Neither read nor written: the open is refused. Written only: the open
   // succeeds and the first read fails.
   const Permissions cases[] = {
-      {"no access", 0000, "OPEN", Failure::OpenDenied},
-      {"write only", 0222, "READ", Failure::ReadFailure},
+      {"no access", 0000, "OPEN", Failure::OpenDenied, "access denied"},
+      {"write only", 0222, "READ", Failure::ReadFailure,
+       "the file cannot be read: it may only be written"},
   };
   for (const Permissions& c : cases) {
     for (const Program& p : programs()) {
@@ -53,7 +58,7 @@ TEST(InputFaults, InputThatMayNotBeReadFailsAndStaysAsItWas) {
       ::chmod((dir.path() / p.input).c_str(), c.fileMode);
       auto r = runIn(runnableByAnyone(p.binary), dir, asOrdinaryUser(dir, 0755));
       EXPECT_EQ(r.status, 1);
-      EXPECT_BYTES_EQ(report(c.statement, p.input, c.failure), r.err);
+      EXPECT_BYTES_EQ(reportSaying(c.statement, p.input, c.failure, c.message), r.err);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
     }

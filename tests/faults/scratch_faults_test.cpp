@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "tests/faults/fault_support.h"
+#include "tests/faults/reports.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct Case {
   Failure failure;
   Printed printed;
   std::optional<std::string> tempAfter;  // "temp" afterwards, "<folder>" for a folder
+  const char* message = nullptr;         // the report's message, when not the failure's own
 };
 
 TEST(ScratchFaults, TempThatCannotBeCreatedOrWrittenEndsTheTextStoreSection) {
@@ -58,7 +60,7 @@ TEST(ScratchFaults, TempThatCannotBeCreatedOrWrittenEndsTheTextStoreSection) {
       {"temp may only be read", old, false, 0444, 0777, "REWIND", Failure::WriteDenied,
        Printed::TextStoreHeader, old},
       {"temp may only be written", old, false, 0222, 0777, "READ", Failure::ReadFailure,
-       Printed::TextStoreHeader, "     3\r\n"},
+       Printed::TextStoreHeader, "     3\r\n", "the file cannot be read: it may only be written"},
       {"temp may not be opened", old, false, 0000, 0777, "OPEN", Failure::OpenDenied,
        Printed::Travel, old},
       {"temp may not be created",
@@ -92,7 +94,9 @@ TEST(ScratchFaults, TempThatCannotBeCreatedOrWrittenEndsTheTextStoreSection) {
       EXPECT_EQ(r.err, "");
     } else {
       EXPECT_EQ(r.status, 1);
-      EXPECT_BYTES_EQ(report(c.statement, "temp", c.failure), r.err);
+      EXPECT_BYTES_EQ(c.message != nullptr ? reportSaying(c.statement, "temp", c.failure, c.message)
+                                           : report(c.statement, "temp", c.failure),
+                      r.err);
     }
     Folder want{{db.input, db.bytes}};
     if (c.tempAfter) want["temp"] = *c.tempAfter;

@@ -46,7 +46,11 @@ TEST(MaplistFailure, MissingFileIsCreatedAndLeftEmpty) {
     auto r = runIn(MAPLIST_BIN, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_BYTES_EQ(endOfFile, r.err);
+    // The first run's report says that the file was missing.
+    EXPECT_BYTES_EQ(
+        run == 0 ? report("6501", "end of file (morvdat.asc did not exist; it was created empty)")
+                 : endOfFile,
+        r.err);
     EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"morvdat.asc", ""}}));
   }
 }

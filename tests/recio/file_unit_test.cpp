@@ -71,7 +71,10 @@ TEST(FileUnit, MissingFileIsCreatedEmptyAndStaysAfterAFailedRead) {
     formattedRead(1, kLine, t);
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(morvdat.asc)\r\n- end of file\r\n");
+  // The end of the file says that the open created it.
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error F6501: READ(morvdat.asc)\r\n"
+            "- end of file (morvdat.asc did not exist; it was created empty)\r\n");
   EXPECT_EQ(dir.read("morvdat.asc"), "");
 }
 

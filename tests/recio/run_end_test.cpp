@@ -46,7 +46,9 @@ TEST(RunEnd, FailureAfterConsoleOutputStillEndsTheLine) {
   });
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "   7\r\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6501: READ(empty)\r\n- end of file\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error F6501: READ(empty)\r\n"
+            "- end of file (empty did not exist; it was created empty)\r\n");
 }
 
 TEST(RunEnd, OpenOfAPathThatDoesNotExist) {

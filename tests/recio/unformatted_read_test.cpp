@@ -285,7 +285,9 @@ TEST(UnformattedRead, AFileThatCannotBeReadIsTheReadFailure) {
     unformattedRead(2, v);
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, report(Failure::ReadFailure, "morvaine.sv"));
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error F6500: READ(morvaine.sv)\r\n"
+            "- the file cannot be read: it is a folder\r\n");
 }
 
 TEST(UnformattedRead, RewindReadsTheHeaderAndTheFirstRecordAgain) {
@@ -317,7 +319,10 @@ TEST(UnformattedRead, MissingFileIsLeftHoldingTheHeaderAndTheEndMark) {
     });
     bool reads = then == Then::Read || then == Then::RewindRead;
     EXPECT_EQ(r.status, reads ? 1 : 0);
-    EXPECT_EQ(r.err, reads ? report(Failure::EndOfFile, "morvaine.sv") : "");
+    // The created file's end says so; in the next run the file exists.
+    EXPECT_EQ(r.err, reads ? "\r\nrun-time error F6501: READ(morvaine.sv)\r\n"
+                             "- end of file (morvaine.sv did not exist; it was created empty)\r\n"
+                           : "");
     EXPECT_EQ(dir.read("morvaine.sv"), "\x4B\x82");
 
     auto again = runInProcess(dir, [&] {

@@ -70,7 +70,9 @@ TEST(UnitAccess, WriteOnlyFileTakesItsRecordsButFailsTheFirstRead) {
     formattedRead(3, back, a, b);
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "\r\nrun-time error F6500: READ(wo)\r\n- the file cannot be read\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error F6500: READ(wo)\r\n- the file cannot be read: it may only be "
+            "written\r\n");
   ::chmod((dir.path() / "wo").c_str(), 0644);
   EXPECT_EQ(dir.read("wo"), "    12\r\n");
 }
@@ -134,7 +136,7 @@ TEST(UnitAccess, FileThatMayNotGrowFailsItsWriteWithTheDiskFullReport) {
   auto r = runWithFileSizeLimit(dir, 0);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "   2\r\n");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6422: CLOSE(temp)\r\n- write failed: disk full\r\n");
+  EXPECT_EQ(r.err, "\r\nrun-time error F6422: CLOSE(temp)\r\n- write failed: file too large\r\n");
   EXPECT_EQ(dir.read("temp"), "");
 }
 

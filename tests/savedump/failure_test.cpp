@@ -38,7 +38,11 @@ TEST(SavedumpFailure, MissingFileIsLeftHoldingTheHeaderAndTheEndMark) {
     auto r = runIn(SAVEDUMP_BIN, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_BYTES_EQ(endOfFile, r.err);
+    // The first run's report says that the file was missing.
+    EXPECT_BYTES_EQ(run == 0 ? "\r\nrun-time error F6501: READ(morvaine.sv)\r\n"
+                               "- end of file (morvaine.sv did not exist; it was created empty)\r\n"
+                             : endOfFile,
+                    r.err);
     EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"morvaine.sv", "\x4B\x82"}}));
   }
 }
@@ -94,7 +98,9 @@ TEST(SavedumpFailure, AFolderInPlaceOfTheFileIsTheReadFailure) {
   auto r = runIn(SAVEDUMP_BIN, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6500: READ(morvaine.sv)\r\n- the file cannot be read\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error F6500: READ(morvaine.sv)\r\n"
+            "- the file cannot be read: it is a folder\r\n");
   EXPECT_TRUE(fs::is_directory(dir.path() / "morvaine.sv"));
   EXPECT_TRUE(fs::is_empty(dir.path() / "morvaine.sv"));
 }
