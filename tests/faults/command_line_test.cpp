@@ -1,0 +1,122 @@
+// The command line of the three programs: --help and --version answer on
+// standard output with status 0; an answer that cannot be written is status
+// 1 and one line on standard error; any other argument is a usage error,
+// status 2. None of them opens, creates or changes a file.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/faults/fault_support.h"
+
+namespace {
+
+using namespace faults;
+using testing_support::runIn;
+
+RunOptions withArguments(std::vector<std::string> args) {
+  RunOptions o;
+  o.args = std::move(args);
+  return o;
+}
+
+// The files each program's help text tells about.
+std::vector<std::string> filesNamedInHelp(const Program& p) {
+  if (p.name == "dbdump") return {p.input, "temp"};
+  return {p.input};
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNoFile) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    auto help = runIn(p.binary, dir, withArguments({"--help"}));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("usage: " + p.name + " [--help | --version]\n", 0), 0u) << help.out;
+    for (const std::string& file : filesNamedInHelp(p)) {
+      EXPECT_NE(help.out.find(file), std::string::npos) << file;
+    }
+    EXPECT_NE(help.out.find("\nExit status:\n"), std::string::npos);
+
+    auto version = runIn(p.binary, dir, withArguments({"--version"}));
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_BYTES_EQ(
+        p.name + " 1.0.0\nLicense MIT: free to use, copy, change and share, with no warranty.\n",
+        version.out);
+    EXPECT_EQ(contents(dir), Folder{});
+  }
+}
+
+TEST(CommandLine, AnAnswerThatCannotBeWrittenIsOneLineOnStandardErrorAndStatusOne) {
+  RunOptions full;
+  full.stdoutPath = "/dev/full";
+  RunOptions closed;
+  closed.closeStdout = true;
+  struct Output {
+    const char* name;
+    RunOptions options;
+    const char* cause;
+  };
+  const Output outputs[] = {
+      {"stdout on a full device", full, "disk full"},
+      {"stdout closed", closed, "standard output is closed"},
+  };
+  struct Answer {
+    const char* option;
+    const char* what;
+  };
+  const Answer answers[] = {{"--help", "the help text"}, {"--version", "the version"}};
+  for (const Output& o : outputs) {
+    for (const Answer& a : answers) {
+      for (const Program& p : programs()) {
+        SCOPED_TRACE(std::string(o.name) + ", " + a.option + ", " + p.name);
+        TempDir dir;
+        RunOptions options = o.options;
+        options.args = {a.option};
+        auto r = runIn(p.binary, dir, options);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_BYTES_EQ(p.name + ": cannot write " + a.what + ": " + o.cause + "\n", r.err);
+        EXPECT_EQ(contents(dir), Folder{});
+      }
+    }
+  }
+}
+
+TEST(CommandLine, AnyOtherArgumentIsAUsageErrorThatTouchesNoFile) {
+  // Run where the input is missing (an open would create it) and where it is
+  // there (an open or a run would read it, and dbdump would create "temp").
+  for (const Program& p : programs()) {
+    struct Case {
+      std::vector<std::string> args;
+      std::string named;  // the argument the message names
+    };
+    const Case cases[] = {
+        {{p.input}, p.input},
+        {{"-h"}, "-h"},
+        {{""}, ""},
+        {{"--help", "--version"}, "--help"},
+        {{"--version", "--version"}, "--version"},
+    };
+    for (bool inputThere : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(p.name + " '" + c.named + "'" + (inputThere ? ", input there" : ""));
+        TempDir dir;
+        if (inputThere) dir.write(p.input, p.bytes);
+        auto r = runIn(p.binary, dir, withArguments(c.args));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_BYTES_EQ(p.name + ": unexpected argument '" + c.named + "'; it takes none (try '" +
+                            p.name + " --help')\n",
+                        r.err);
+        const Folder before = inputThere ? Folder{{p.input, p.bytes}} : Folder{};
+        EXPECT_EQ(contents(dir), before);
+      }
+    }
+  }
+}
+
+}  // namespace
