@@ -95,7 +95,7 @@ void visitLinkWord(const CompiledDatabase& db, Walk& w) {
 
 void listTextStore(const CompiledDatabase& db) {
   Walk w{};
-  recio::openUnit(scratchUnit, "temp");
+  recio::openUnit(scratchUnit, "temp", recio::Form::Formatted, "UNKNOWN", recio::Role::Scratch);
   recio::formattedWrite(recio::console, storeHeader);
   w.linkpos = 1;
   w.rowend = 0;

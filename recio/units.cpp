@@ -1,6 +1,7 @@
 #include "recio/units.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -124,7 +125,147 @@ void consoleFailed(int osError) {
   failRun(Statement::Write, "CON", writeFailure(osError), consoleMessage(osError));
 }
 
-void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string_view status) {
+namespace {
+
+// A descriptor that an open got, with what it may do.
+struct Opened {
+  int fd = -1;
+  bool canRead = true;
+  bool canWrite = true;
+  bool created = false;
+};
+
+constexpr int openFlags = O_CLOEXEC | O_NOCTTY;
+
+// The open of a file that exists or does not: read and write, else read
+// only, else write only; a missing file is created readable and writable.
+// The extra flags come with every attempt.
+Opened openFile(const RunState& s, const std::string& path, int extra) {
+  Opened o;
+  const int flags = openFlags | extra;
+  o.fd = ::openat(s.setup.dir, path.c_str(), O_RDWR | flags);
+  if (o.fd < 0 && errno == ENOENT) {
+    o.fd = ::openat(s.setup.dir, path.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+    if (o.fd >= 0) {
+      o.created = true;
+      return o;
+    }
+    struct stat st;
+    // A name that leads nowhere is a symbolic link to a missing file: the
+    // exclusive create neither follows it nor creates anything.
+    if (errno == EEXIST && ::fstatat(s.setup.dir, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode)) {
+      std::string m = path + " is a symbolic link to a file that does not exist";
+      failRun(Statement::Open, path, Failure::OpenAppeared, m);
+    }
+    failRunOnError(Statement::Open, path, openFailure(errno), errno);
+  }
+  if (o.fd < 0) {
+    o.fd = ::openat(s.setup.dir, path.c_str(), O_RDONLY | flags);
+    o.canWrite = false;
+  }
+  if (o.fd < 0) {
+    o.fd = ::openat(s.setup.dir, path.c_str(), O_WRONLY | flags);
+    o.canRead = false;
+    o.canWrite = true;
+  }
+  return o;
+}
+
+// An input that exists and is neither a regular file nor a folder (a FIFO, a
+// pipe, a terminal) is opened for reading only and read as a stream: opened
+// for writing as well, the run would be its own writer and never see the end.
+Opened openInput(const RunState& s, const std::string& path) {
+  struct stat st;
+  if (::fstatat(s.setup.dir, path.c_str(), &st, 0) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISDIR(st.st_mode)) {
+    Opened o;
+    o.fd = ::openat(s.setup.dir, path.c_str(), O_RDONLY | openFlags);
+    if (o.fd < 0) failRunOnError(Statement::Open, path, openFailure(errno), errno);
+    o.canWrite = false;
+    return o;
+  }
+  Opened o = openFile(s, path, 0);
+  if (o.fd < 0) failRunOnError(Statement::Open, path, openFailure(errno), errno);
+  return o;
+}
+
+// What a file that is not a plain file is, in the words of a refusal, or
+// nothing for a plain file or a folder.
+const char* kindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return nullptr;
+}
+
+[[noreturn]] void refuseScratch(const std::string& path, int fd, std::string_view what) {
+  if (fd >= 0) ::close(fd);
+  std::string m = path;
+  m += " is ";
+  m += what;
+  failRun(Statement::Open, path, Failure::OpenDenied, m);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The scratch file is written, so it must be a plain file of the folder:
+// never followed through a symbolic link, never a device, FIFO or socket, and
+// never a file that the run reads or writes its standard streams to. The
+// checks look at the descriptor that was opened, so nothing can be swapped
+// in between; a folder is let through, to fail at its first write-out.
+Opened openScratch(const RunState& s, const std::string& path) {
+  struct stat st;
+  // Looked at before the open as well, so that a device or FIFO is never
+  // even opened.
+  if (::fstatat(s.setup.dir, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (const char* kind = kindOf(st.st_mode)) refuseScratch(path, -1, kind);
+  }
+  Opened o = openFile(s, path, O_NOFOLLOW | O_NONBLOCK);
+  if (o.fd < 0) {
+    int e = errno;
+    if (e == ELOOP) refuseScratch(path, -1, "a symbolic link");
+    failRunOnError(Statement::Open, path, openFailure(e), e);
+  }
+  if (::fstat(o.fd, &st) != 0) {
+    int e = errno;
+    ::close(o.fd);
+    failRunOnError(Statement::Open, path, Failure::OpenInvalid, e);
+  }
+  if (const char* kind = kindOf(st.st_mode)) refuseScratch(path, o.fd, kind);
+  for (std::size_t i = 0; i < s.openedCount; ++i) {
+    const OpenedFile& f = s.opened[i];
+    if (f.device == st.st_dev && f.inode == st.st_ino) {
+      refuseScratch(path, o.fd, "the same file as " + f.name);
+    }
+  }
+  struct stat other;
+  if (::fstat(s.setup.out, &other) == 0 && sameFile(st, other)) {
+    refuseScratch(path, o.fd, "the same file as standard output");
+  }
+  if (::fstat(s.setup.err, &other) == 0 && sameFile(st, other)) {
+    refuseScratch(path, o.fd, "the same file as standard error");
+  }
+  // Blocking again, as every other unit is.
+  int fl = ::fcntl(o.fd, F_GETFL);
+  if (fl >= 0) ::fcntl(o.fd, F_SETFL, fl & ~O_NONBLOCK);
+  return o;
+}
+
+void rememberOpened(RunState& s, int fd, const std::string& path) {
+  struct stat st;
+  if (s.openedCount == s.opened.size() || ::fstat(fd, &st) != 0) return;
+  s.opened[s.openedCount++] = OpenedFile{static_cast<std::uint64_t>(st.st_dev),
+                                         static_cast<std::uint64_t>(st.st_ino), path};
+}
+
+}  // namespace
+
+void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string_view status,
+              Role role) {
   RunState& s = runState();
   std::string_view name = trimBlanks(fileName);
   // Console output of earlier statements reaches standard output before the
@@ -137,32 +278,14 @@ void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string
   if (s.unitCount == RunState::maxUnits) failRun(Statement::Open, name, Failure::OpenTooMany);
 
   std::string path(name);
-  constexpr int common = O_CLOEXEC | O_NOCTTY;
-  bool created = false;
-  bool r = true;
-  bool w = true;
-  int fd = ::openat(s.setup.dir, path.c_str(), O_RDWR | common);
-  if (fd < 0 && errno == ENOENT) {
-    fd = ::openat(s.setup.dir, path.c_str(), O_RDWR | O_CREAT | O_EXCL | common, 0666);
-    if (fd < 0) failRun(Statement::Open, name, openFailure(errno));
-    created = true;
-  }
-  if (fd < 0) {
-    fd = ::openat(s.setup.dir, path.c_str(), O_RDONLY | common);
-    w = false;
-  }
-  if (fd < 0) {
-    fd = ::openat(s.setup.dir, path.c_str(), O_WRONLY | common);
-    r = false;
-    w = true;
-  }
-  if (fd < 0) failRun(Statement::Open, name, openFailure(errno));
+  Opened o = role == Role::Scratch ? openScratch(s, path) : openInput(s, path);
+  rememberOpened(s, o.fd, path);
 
   auto* u = new FileUnit;
   u->number = unit;
   u->name = std::move(path);
   u->form = form;
-  u->open(fd, r, w, created);
+  u->open(o.fd, o.canRead, o.canWrite, o.created);
   s.units[s.unitCount++] = u;
 }
 
@@ -262,6 +385,7 @@ int runBody(const RunSetup& setup, RunBody body, void* context) {
     if (u->fd >= 0) ::close(u->fd);
     removeUnit(u);
   }
+  s.openedCount = 0;
   s.ending = false;
   s.reported = false;
   try {

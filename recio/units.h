@@ -12,11 +12,18 @@ namespace recio {
 
 enum class Form { Formatted, Unformatted };
 
+// What the run does with a file. An input is only read: it may be reached
+// through a symbolic link, and one that is not a regular file (a FIFO, a
+// pipe) is read as the stream it is. The scratch file is written: it must be
+// a plain file of the folder itself, and not a file that the run reads or
+// that its standard output or error goes to.
+enum class Role { Input, Scratch };
+
 // Connects the unit to the named file (leading and trailing blanks removed).
 // With the status "UNKNOWN", the only one the system uses, a missing file is
 // created empty and stays in the directory. A refused open ends the run.
 void openUnit(UnitNumber unit, std::string_view fileName, Form form = Form::Formatted,
-              std::string_view status = "UNKNOWN");
+              std::string_view status = "UNKNOWN", Role role = Role::Input);
 
 // Writes out pending bytes and disconnects; the file stays. An unconnected
 // unit number is ignored.

@@ -1,11 +1,19 @@
 // dbdump's scratch file "temp" when it cannot be created or written while
 // "mv.dat" is fine: the travel section is printed in full, the text-store
 // section stops where the scratch file failed, the report names "temp", and
-// "temp" is left exactly as the failing statement leaves it.
+// "temp" is left exactly as the failing statement leaves it. A "temp" that is
+// not a plain file of the folder, or that is the database or the listing
+// itself, is refused at its open and nothing is written through it.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "tests/faults/fault_support.h"
@@ -102,6 +110,107 @@ TEST(ScratchFaults, TempThatCannotBeCreatedOrWrittenEndsTheTextStoreSection) {
     if (c.tempAfter) want["temp"] = *c.tempAfter;
     EXPECT_EQ(contents(dir), want);
   }
+}
+
+// Binds a socket of the local domain to the path, leaving the socket file.
+bool makeSocketFile(const fs::path& path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  if (fd < 0 || path.string().size() >= sizeof a.sun_path) return false;
+  std::strcpy(a.sun_path, path.c_str());
+  bool ok = ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+TEST(ScratchFaults, TempThatIsNotAPlainFileOfItsOwnIsRefusedAtItsOpen) {
+  const Program& db = program("dbdump");
+  const RunResult normal = normalRun(db);
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  const std::string travel = normal.out.substr(0, normal.out.find("\r\n\f\b \rlines")) + "\r\n";
+
+  struct Case {
+    const char* name;
+    // Puts the "temp" in place; false when this system or user cannot.
+    std::function<bool(const TempDir& dir, const fs::path& victim)> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere",
+       [](const TempDir& d, const fs::path& v) {
+         fs::create_symlink(v, d.path() / "temp");
+         return true;
+       },
+       "a symbolic link"},
+      {"a link that leads nowhere",
+       [](const TempDir& d, const fs::path& v) {
+         fs::create_symlink(v.parent_path() / "nowhere", d.path() / "temp");
+         return true;
+       },
+       "a symbolic link"},
+      {"a link to the database",
+       [](const TempDir& d, const fs::path&) {
+         fs::create_symlink("mv.dat", d.path() / "temp");
+         return true;
+       },
+       "a symbolic link"},
+      {"a hard link to the database",
+       [](const TempDir& d, const fs::path&) {
+         fs::create_hard_link(d.path() / "mv.dat", d.path() / "temp");
+         return true;
+       },
+       "the same file as mv.dat"},
+      {"a FIFO",
+       [](const TempDir& d, const fs::path&) {
+         return ::mkfifo((d.path() / "temp").c_str(), 0666) == 0;
+       },
+       "a FIFO"},
+      {"a socket",
+       [](const TempDir& d, const fs::path&) { return makeSocketFile(d.path() / "temp"); },
+       "a socket"},
+      {"a device (made only where the user may)",
+       [](const TempDir& d, const fs::path&) {
+         return ::mknod((d.path() / "temp").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+       },
+       "a device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TempDir elsewhere;
+    const fs::path victim = elsewhere.path() / "notes.txt";
+    elsewhere.write("notes.txt", "a user's notes\n");
+    dir.write(db.input, db.bytes);
+    if (!c.make(dir, victim)) continue;
+    const Folder before = contents(dir);
+    auto r = runIn(db.binary, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES_EQ(travel, r.out);
+    EXPECT_BYTES_EQ(
+        reportSaying("OPEN", "temp", Failure::OpenDenied, std::string("temp is ") + c.why), r.err);
+    EXPECT_EQ(contents(dir), before);
+    EXPECT_EQ(contents(elsewhere), (Folder{{"notes.txt", "a user's notes\n"}}));
+  }
+}
+
+TEST(ScratchFaults, TempThatIsTheListingItselfIsRefused) {
+  // dbdump > temp: the listing goes to "temp" as standard output, and the
+  // scratch file is not written over it.
+  const Program& db = program("dbdump");
+  const RunResult normal = normalRun(db);
+  const std::string travel = normal.out.substr(0, normal.out.find("\r\n\f\b \rlines")) + "\r\n";
+  TempDir dir;
+  dir.write(db.input, db.bytes);
+  dir.write("temp", "");
+  RunOptions o;
+  o.stdoutPath = (dir.path() / "temp").string();
+  auto r = runIn(db.binary, dir, o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_BYTES_EQ(
+      reportSaying("OPEN", "temp", Failure::OpenDenied, "temp is the same file as standard output"),
+      r.err);
+  EXPECT_EQ(contents(dir), (Folder{{db.input, db.bytes}, {"temp", travel}}));
 }
 
 }  // namespace
