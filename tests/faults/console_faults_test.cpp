@@ -73,6 +73,7 @@ TEST(ConsoleFaults, ClosedStandardOutputIsNotHandedToACreatedInput) {
 // How a run's standard streams are set up beyond what runIn offers.
 enum class Streams {
   GoneReader,   // standard output on a pipe that no process ever reads
+  ReaderQuits,  // standard output on a pipe whose reader takes one block and goes
   ClosedError,  // standard error closed
 };
 
@@ -100,7 +101,11 @@ RunResult runWithStreams(const std::string& binary, const TempDir& dir, Streams 
   ::close(err[1]);
   RunResult r;
   char buf[4096];
-  if (streams != Streams::GoneReader) {
+  if (streams == Streams::ReaderQuits) {
+    ssize_t k = ::read(out[0], buf, sizeof buf);
+    if (k > 0) r.out.append(buf, static_cast<std::size_t>(k));
+    ::close(out[0]);
+  } else if (streams != Streams::GoneReader) {
     for (ssize_t k; (k = ::read(out[0], buf, sizeof buf)) > 0;) r.out.append(buf, k);
     ::close(out[0]);
   }
@@ -124,6 +129,23 @@ TEST(ConsoleFaults, GoneReaderEndsTheRunQuietlyNotBySignal) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
   }
+}
+
+TEST(ConsoleFaults, ReaderThatQuitsMidListingEndsTheRunQuietlyWithTheScratchFileWritten) {
+  // dbdump | head: the listing stops where the reader went, and "temp" is
+  // written out as at any other end, holding the last six-character record.
+  // The sample database lists well over two console blocks of 64 KiB.
+  const std::string database = testing_support::readFile(SAMPLE_DATABASE_FILE);
+  ASSERT_FALSE(database.empty());
+  TempDir dir;
+  dir.write("mv.dat", database);
+  auto r = runWithStreams(DBDUMP_BIN, dir, Streams::ReaderQuits);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  Folder after = contents(dir);
+  EXPECT_EQ(after["mv.dat"], database);
+  ASSERT_EQ(after["temp"].size(), 8u);
+  EXPECT_EQ(after["temp"].substr(6), "\r\n");
 }
 
 TEST(ConsoleFaults, ClosedStandardErrorIsNotHandedToACreatedInput) {
