@@ -1,8 +1,5 @@
 #include "tests/faults/fault_support.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -117,28 +114,6 @@ std::map<std::string, std::string> contents(const TempDir& dir) {
     }
   }
   return all;
-}
-
-std::string runnableByAnyone(const std::string& binary) {
-  // One copy per binary for the whole test process, in a folder of mode 755.
-  static std::map<std::string, std::string> copies;
-  static TempDir place;
-  auto it = copies.find(binary);
-  if (it != copies.end()) return it->second;
-  fs::permissions(place.path(), static_cast<fs::perms>(0755));
-  fs::path to = place.path() / fs::path(binary).filename();
-  fs::copy_file(binary, to, fs::copy_options::overwrite_existing);
-  fs::permissions(to, static_cast<fs::perms>(0755));
-  return copies[binary] = to.string();
-}
-
-RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode) {
-  RunOptions o;
-  // Root passes every permission check, so the run goes to nobody; as any
-  // other user the permissions hold already.
-  if (::geteuid() == 0) o.uid = kNobody;
-  fs::permissions(dir.path(), static_cast<fs::perms>(folderMode));
-  return o;
 }
 
 RunResult normalRun(const Program& p) {

@@ -37,14 +37,9 @@ std::string report(std::string_view statement, std::string_view file, recio::Fai
 // "<folder>", anything else as "<other>".
 std::map<std::string, std::string> contents(const TempDir& dir);
 
-// A copy of the binary in a place every user may run it from.
-std::string runnableByAnyone(const std::string& binary);
-
-// Options that run the program as an unprivileged user (nobody), with the
-// folder given the permissions; the run then meets permissions as a user
-// would, also when the tests run as root.
-RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode);
-inline constexpr unsigned kNobody = 65534;
+// Running as an ordinary user, whoever runs the tests.
+using testing_support::asOrdinaryUser;
+using testing_support::runnableByAnyone;
 
 // Runs the program as it runs in a fresh folder holding only its input.
 RunResult normalRun(const Program& p);

@@ -2,7 +2,6 @@
 // may only be read lists, and a missing one in a folder that refuses new
 // files fails at the open and leaves nothing behind.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,25 +13,15 @@ namespace {
 
 using namespace savedump_test;
 using recio::UnformattedFile;
+using testing_support::asOrdinaryUser;
 using testing_support::runIn;
-using testing_support::RunOptions;
 using testing_support::TempDir;
 
 namespace fs = std::filesystem;
 
-// Runs as an ordinary user when the tests run as root, so that permissions hold.
-RunOptions asOrdinaryUser(const TempDir& dir, fs::perms folder) {
-  RunOptions o;
-  if (::geteuid() == 0) o.uid = 65534;
-  fs::permissions(dir.path(), folder);
-  return o;
-}
-
 TEST(SavedumpPermissions, MissingFileInAFolderThatRefusesItIsTheOpenFailure) {
   TempDir dir;
-  auto r = runIn(SAVEDUMP_BIN, dir,
-                 asOrdinaryUser(dir, fs::perms::owner_read | fs::perms::owner_exec |
-                                         fs::perms::others_read | fs::perms::others_exec));
+  auto r = runIn(SAVEDUMP_BIN, dir, asOrdinaryUser(dir, 0505));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "\r\nrun-time error F6414: OPEN(morvaine.sv)\r\n- access denied\r\n");
@@ -47,9 +36,7 @@ TEST(SavedumpPermissions, ReadOnlySaveFileIsListedAndLeftAlone) {
   dir.write("morvaine.sv", file);
   fs::permissions(dir.path() / "morvaine.sv",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  auto r = runIn(
-      SAVEDUMP_BIN, dir,
-      asOrdinaryUser(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec));
+  auto r = runIn(SAVEDUMP_BIN, dir, asOrdinaryUser(dir, 0705));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_BYTES_EQ(listingBytes(rec), r.out);
   EXPECT_EQ(dir.read("morvaine.sv"), std::string(file.begin(), file.end()));

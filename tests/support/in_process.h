@@ -19,13 +19,29 @@ struct InProcessResult {
 template <class F>
 InProcessResult runInProcess(const TempDir& dir, F&& body);
 
+// The same in a child process that runs as an ordinary user (see
+// RunOptions::ordinaryUser), with the folder given the mode (such as 0777).
+template <class F>
+InProcessResult runInProcessAsOrdinaryUser(const TempDir& dir, unsigned folderMode, F&& body);
+
 InProcessResult runInProcessImpl(const TempDir& dir, recio::RunBody body, void* context);
+InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned folderMode,
+                                               recio::RunBody body, void* context);
+
+template <class F>
+void callBody(void* f) {
+  (*static_cast<std::remove_reference_t<F>*>(f))();
+}
 
 template <class F>
 InProcessResult runInProcess(const TempDir& dir, F&& body) {
-  return runInProcessImpl(
-      dir, [](void* f) { (*static_cast<std::remove_reference_t<F>*>(f))(); },
-      const_cast<void*>(static_cast<const void*>(&body)));
+  return runInProcessImpl(dir, callBody<F>, const_cast<void*>(static_cast<const void*>(&body)));
+}
+
+template <class F>
+InProcessResult runInProcessAsOrdinaryUser(const TempDir& dir, unsigned folderMode, F&& body) {
+  return runInProcessAsOrdinaryUserImpl(dir, folderMode, callBody<F>,
+                                        const_cast<void*>(static_cast<const void*>(&body)));
 }
 
 }  // namespace testing_support

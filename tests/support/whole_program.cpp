@@ -1,7 +1,9 @@
 #include "tests/support/whole_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +18,44 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Whether every user may pass through each folder from the root down to this
+// one (and through the folders its symbolic links lead to).
+bool passableByAnyone(const fs::path& folder) {
+  std::error_code ec;
+  fs::path at = fs::canonical(folder, ec);
+  if (ec) return false;
+  for (;;) {
+    struct stat st {};
+    if (::stat(at.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (at == at.root_path()) return true;
+    at = at.parent_path();
+  }
+}
+
+// Lists of paths in the environment split on blanks and colons.
+bool fitsInAPathList(const std::string& path) {
+  return path.find_first_of(" \t\n:") == std::string::npos;
+}
+
+const fs::path& tempBase() {
+  static const fs::path base = [] {
+    std::error_code ec;
+    fs::path system = fs::temp_directory_path(ec);
+    if (!ec && fitsInAPathList(system.string()) && passableByAnyone(system)) return system;
+    return fs::path("/tmp");
+  }();
+  return base;
+}
+
+}  // namespace
+
 TempDir::TempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "morv-test-XXXXXX").string();
+  // What the tests make in the folder, and the programs they run, get the
+  // usual modes (644 files, 755 folders) whatever umask the tests started with.
+  ::umask(022);
+  std::string tmpl = (tempBase() / "morv-test-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
 }
@@ -86,7 +124,43 @@ std::string drain(int fd) {
 
 }  // namespace
 
+RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode) {
+  const fs::path parent = dir.path().parent_path();
+  if (::geteuid() == 0 && !passableByAnyone(parent)) {
+    throw std::runtime_error("an ordinary user cannot reach " + parent.string());
+  }
+  fs::permissions(dir.path(), static_cast<fs::perms>(folderMode));
+  RunOptions o;
+  o.ordinaryUser = true;
+  return o;
+}
+
+bool becomeOrdinaryUser() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+std::string runnableByAnyone(const std::string& file) {
+  static TempDir place;
+  static std::map<std::string, std::string> copies;
+  auto it = copies.find(file);
+  if (it != copies.end()) return it->second;
+  // Each copy in a folder of its own keeps the file's name.
+  const auto open = static_cast<fs::perms>(0755);
+  fs::permissions(place.path(), open);
+  const fs::path folder = place.path() / std::to_string(copies.size());
+  fs::create_directory(folder);
+  fs::permissions(folder, open);
+  const fs::path to = folder / fs::path(file).filename();
+  fs::copy_file(file, to);
+  fs::permissions(to, open);
+  copies[to.string()] = to.string();
+  return copies[file] = to.string();
+}
+
 RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions& options) {
+  const bool dropsRoot = options.ordinaryUser && ::geteuid() == 0;
+  const std::string program = dropsRoot ? runnableByAnyone(binary) : binary;
   int outPipe[2];
   int errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -116,14 +190,17 @@ RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions&
       rlimit rl{static_cast<rlim_t>(*options.fileLimit), static_cast<rlim_t>(*options.fileLimit)};
       ::setrlimit(RLIMIT_NOFILE, &rl);
     }
-    if (options.uid) {
-      if (::setgid(*options.uid) != 0 || ::setuid(*options.uid) != 0) ::_exit(125);
+    if (options.fileSizeLimit) {
+      rlimit rl{static_cast<rlim_t>(*options.fileSizeLimit),
+                static_cast<rlim_t>(*options.fileSizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &rl);
     }
+    if (options.ordinaryUser && !becomeOrdinaryUser()) ::_exit(125);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(outPipe[1]);

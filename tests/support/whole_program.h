@@ -13,7 +13,12 @@
 
 namespace testing_support {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
+// A fresh folder of mode 700, removed afterwards. It is made under the
+// system's temporary folder when every user may pass through that folder and
+// its path has no blank or colon; otherwise under /tmp. So a run as an
+// ordinary user can reach it, and a path under it may go into a list of paths
+// in the environment (such as LD_PRELOAD), wherever the tests are run from.
+// The test process's umask is 022 from the first one on.
 class TempDir {
  public:
   TempDir();
@@ -47,10 +52,31 @@ struct RunOptions {
   bool closeStdout = false;
   // A limit on open descriptors for the child, when set.
   std::optional<long> fileLimit;
-  // Runs the child as this user and group id, when set (for permission tests
-  // under root).
-  std::optional<unsigned> uid;
+  // A limit in bytes on the size of the files the child writes, when set.
+  std::optional<long> fileSizeLimit;
+  // Runs the child as an ordinary user, so that it meets file permissions as
+  // a user would: when the tests run as root, as nobody (with no
+  // supplementary groups) from a copy of the binary that nobody may run; as
+  // any other user the permissions hold already. Set by asOrdinaryUser.
+  bool ordinaryUser = false;
 };
+
+// The user that runs as an ordinary user become when the tests run as root.
+inline constexpr unsigned kNobody = 65534;
+
+// Options that run the program as an ordinary user (see
+// RunOptions::ordinaryUser), with the folder given the mode (such as 0555).
+RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode);
+
+// In a child process about to run as an ordinary user: when root, becomes
+// nobody. False when that fails.
+bool becomeOrdinaryUser();
+
+// A copy of the file (mode 755, in a folder of mode 755 of this test process)
+// that every user may reach and run, under a path with no blank or colon.
+// One copy per file for the whole process; a copy's own path is returned as
+// it is.
+std::string runnableByAnyone(const std::string& file);
 
 // The bytes of any file (empty when it cannot be read), such as a sample or
 // a pinned output of the source tree.
