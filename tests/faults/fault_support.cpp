@@ -153,7 +153,8 @@ RunResult runWithFileLimit(const Program& p, const TempDir& dir, int limit) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   ScopedEnv sanitizer("ASAN_OPTIONS",
                       std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
-  ScopedEnv preload("LD_PRELOAD", FD_LIMIT_PRELOAD);
+  // The build's own path may hold blanks or colons, which split the list.
+  ScopedEnv preload("LD_PRELOAD", runnableByAnyone(FD_LIMIT_PRELOAD));
   ScopedEnv value("MORV_FD_LIMIT", std::to_string(limit));
   return testing_support::runIn(p.binary, dir);
 }

@@ -45,7 +45,8 @@ using testing_support::runnableByAnyone;
 RunResult normalRun(const Program& p);
 
 // Runs the program with at most `limit` open descriptors once it has started
-// (the dynamic loader needs one more than the standard streams to start it).
+// (the dynamic loader needs one more than the standard streams to start it),
+// through a preloaded library copied to a path that LD_PRELOAD takes whole.
 RunResult runWithFileLimit(const Program& p, const TempDir& dir, int limit);
 
 }  // namespace faults
