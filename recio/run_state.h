@@ -20,14 +20,6 @@ struct RunEnded {
   int status;
 };
 
-// A file that the run has opened, known by its device and inode, so that the
-// scratch file can be refused when it is one of them under another name.
-struct OpenedFile {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::string name;
-};
-
 struct RunState {
   static constexpr std::size_t maxUnits = 8;
 
@@ -36,8 +28,7 @@ struct RunState {
   Console console;
   std::array<FileUnit*, maxUnits> units{};  // in the order they were connected
   std::size_t unitCount = 0;
-  std::array<OpenedFile, maxUnits> opened{};  // the first files the run opened
-  std::size_t openedCount = 0;
+  std::size_t openedCount = 0;  // files the run has opened, as far as it keeps them
   bool ending = false;
   bool reported = false;
   // The run is the whole process: its end exits at once instead of unwinding

@@ -103,8 +103,7 @@ void failRun(Statement statement, std::string_view fileName, Failure failure,
   endRun(1);
 }
 
-void failRunOnError(Statement statement, std::string_view fileName, Failure failure,
-                    int osError) {
+void failRunOnError(Statement statement, std::string_view fileName, Failure failure, int osError) {
   failRun(statement, fileName, failure, failureMessage(failure, osError));
 }
 
@@ -136,6 +135,21 @@ struct Opened {
 };
 
 constexpr int openFlags = O_CLOEXEC | O_NOCTTY;
+
+// A file that the run has opened, known by its device and inode, so that the
+// scratch file can be refused when it is one of them under another name.
+struct OpenedFile {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::string name;
+};
+
+// The first files of the run, RunState::openedCount of them; kept out of the
+// constant-initialised run state, since their names need storage.
+std::array<OpenedFile, RunState::maxUnits>& openedFiles() {
+  static std::array<OpenedFile, RunState::maxUnits> files;
+  return files;
+}
 
 // The open of a file that exists or does not: read and write, else read
 // only, else write only; a missing file is created readable and writable.
@@ -237,7 +251,7 @@ Opened openScratch(const RunState& s, const std::string& path) {
   }
   if (const char* kind = kindOf(st.st_mode)) refuseScratch(path, o.fd, kind);
   for (std::size_t i = 0; i < s.openedCount; ++i) {
-    const OpenedFile& f = s.opened[i];
+    const OpenedFile& f = openedFiles()[i];
     if (f.device == st.st_dev && f.inode == st.st_ino) {
       refuseScratch(path, o.fd, "the same file as " + f.name);
     }
@@ -257,9 +271,9 @@ Opened openScratch(const RunState& s, const std::string& path) {
 
 void rememberOpened(RunState& s, int fd, const std::string& path) {
   struct stat st;
-  if (s.openedCount == s.opened.size() || ::fstat(fd, &st) != 0) return;
-  s.opened[s.openedCount++] = OpenedFile{static_cast<std::uint64_t>(st.st_dev),
-                                         static_cast<std::uint64_t>(st.st_ino), path};
+  if (s.openedCount == RunState::maxUnits || ::fstat(fd, &st) != 0) return;
+  openedFiles()[s.openedCount++] = OpenedFile{static_cast<std::uint64_t>(st.st_dev),
+                                              static_cast<std::uint64_t>(st.st_ino), path};
 }
 
 }  // namespace
