@@ -6,49 +6,38 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "recio/os_io.h"
 #include "recio/run_state.h"
 
 namespace recio {
 
-void FileUnit::open(int fdIn, bool r, bool w, bool created) {
-  fd = fdIn;
-  canRead = r;
-  canWrite = w;
-  writeMode = created;
-  createdEmpty_ = created;
-  atEnd = false;
-  headerPending = true;
-  records = 0;
-  rp = re = winStart_ = nullptr;
-  winBase_ = 0;
-  fdPos_ = 0;
-  cut_ = false;
-  diskTrimmed_ = false;
-  cutAt_ = 0;
-  tail_.clear();
-  pendingBlock_ = 0;
-  pendingAny_ = false;
-}
+FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w,
+                   bool created)
+    : number_(number),
+      name_(std::move(name)),
+      form_(form),
+      fd_(fd),
+      canRead_(r),
+      canWrite_(w),
+      writeMode_(created),
+      createdEmpty_(created) {}
 
 bool FileUnit::refill() {
   // A unit that could only be opened for writing cannot read its file, not
   // even the bytes it wrote itself.
-  if (!canRead) {
-    failRun(Statement::Read, name, Failure::ReadFailure,
+  if (!canRead_) {
+    failRun(Statement::Read, name_, Failure::ReadFailure,
             "the file cannot be read: it may only be written");
   }
   std::int64_t p = position();
   if (cut_ && p >= cutAt_) {
     // The bytes at p were written by this run and are still in the tail.
     std::size_t off = static_cast<std::size_t>(p - cutAt_);
-    if (off >= tail_.size()) {
-      atEnd = true;
-      return false;
-    }
-    winStart_ = rp = tail_.data() + off;
-    re = tail_.data() + tail_.size();
+    if (off >= tail_.size()) return false;
+    winStart_ = rp_ = tail_.data() + off;
+    re_ = tail_.data() + tail_.size();
     winBase_ = p;
     return true;
   }
@@ -56,20 +45,17 @@ bool FileUnit::refill() {
   std::size_t want = readBlock;
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
   if (fdPos_ != p) {
-    if (::lseek(fd, static_cast<off_t>(p), SEEK_SET) < 0) {
+    if (::lseek(fd_, static_cast<off_t>(p), SEEK_SET) < 0) {
       fail(Statement::Read, readFailure(errno), errno);
     }
     fdPos_ = p;
   }
-  long k = os::readSome(fd, rbuf_.get(), want);
+  long k = os::readSome(fd_, rbuf_.get(), want);
   if (k < 0) fail(Statement::Read, readFailure(static_cast<int>(-k)), static_cast<int>(-k));
-  winStart_ = rp = rbuf_.get();
-  re = rp + k;
+  winStart_ = rp_ = rbuf_.get();
+  re_ = rp_ + k;
   winBase_ = p;
-  if (k == 0) {
-    atEnd = true;
-    return false;
-  }
+  if (k == 0) return false;
   fdPos_ += k;
   return true;
 }
@@ -85,18 +71,17 @@ void FileUnit::cutHere() {
     cutAt_ = p;
     tail_.clear();
   }
-  rp = re = winStart_ = nullptr;
+  rp_ = re_ = winStart_ = nullptr;
   winBase_ = p;
-  atEnd = false;
 }
 
 void FileUnit::fail(Statement st, Failure f, int osError) {
   if (f == Failure::EndOfFile && createdEmpty_) {
-    std::string m = "end of file (" + name + " did not exist; it was created empty)";
-    failRun(st, name, f, m);
+    std::string m = "end of file (" + name_ + " did not exist; it was created empty)";
+    failRun(st, name_, f, m);
   }
-  if (osError != 0) failRunOnError(st, name, f, osError);
-  failRun(st, name, f);
+  if (osError != 0) failRunOnError(st, name_, f, osError);
+  failRun(st, name_, f);
 }
 
 void TailBuffer::grow(std::size_t n) {
@@ -110,7 +95,7 @@ void TailBuffer::grow(std::size_t n) {
 void FileUnit::pendingReached() {
   if (pendingBlock_ >= blockSize) {
     // A full block reaches the file during this write statement.
-    if (!canWrite) fail(Statement::Write, Failure::WriteDenied);
+    if (!canWrite_) fail(Statement::Write, Failure::WriteDenied);
     pendingBlock_ %= blockSize;
   }
   if (tail_.size() >= tailLimit) {
@@ -121,7 +106,7 @@ void FileUnit::pendingReached() {
 
 void FileUnit::endWriting() {
   if (!cut_) cutHere();
-  if (headerPending) tail_.push_back('\x4b');
+  if (headerPending_) tail_.push_back('\x4b');
   tail_.push_back('\x82');
   pendingAny_ = true;
 }
@@ -132,7 +117,7 @@ int FileUnit::materialise() {
   // only if it goes on beyond: cutting a file short and writing it again
   // costs the file system far more than writing over it.
   std::size_t done = 0;
-  int e = tail_.empty() ? 0 : os::writeAllAt(fd, tail_.data(), tail_.size(), cutAt_, done);
+  int e = tail_.empty() ? 0 : os::writeAllAt(fd_, tail_.data(), tail_.size(), cutAt_, done);
   if (!diskTrimmed_) {
     int t = trimAt(cutAt_ + static_cast<std::int64_t>(done));
     if (e == 0) e = t;
@@ -144,8 +129,8 @@ int FileUnit::materialise() {
     cutAt_ += static_cast<std::int64_t>(tail_.size());
     tail_.clear();
     // A read window into the tail would now dangle; the bytes are on disk.
-    if (rp != nullptr && winStart_ != rbuf_.get()) {
-      rp = re = winStart_ = nullptr;
+    if (rp_ != nullptr && winStart_ != rbuf_.get()) {
+      rp_ = re_ = winStart_ = nullptr;
       winBase_ = p;
     }
   }
@@ -154,16 +139,29 @@ int FileUnit::materialise() {
 
 int FileUnit::trimAt(std::int64_t end) {
   struct stat st;
-  if (::fstat(fd, &st) != 0) return errno;
-  if (st.st_size > end && ::ftruncate(fd, static_cast<off_t>(end)) != 0) return errno;
+  if (::fstat(fd_, &st) != 0) return errno;
+  if (st.st_size > end && ::ftruncate(fd_, static_cast<off_t>(end)) != 0) return errno;
   return 0;
 }
 
 int FileUnit::closeFile() {
-  int e = canWrite ? materialise() : 0;
-  if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
-  fd = -1;
+  int e = canWrite_ ? materialise() : 0;
+  if (::close(fd_) != 0 && e == 0 && errno != EINTR) e = errno;
+  fd_ = -1;
   return e;
+}
+
+void FileUnit::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void FileUnit::growLine(std::size_t n) {
+  std::size_t cap = std::max({std::size_t{256}, 2 * lineCapacity_, n});
+  auto bigger = std::make_unique_for_overwrite<char[]>(cap);
+  if (lineCapacity_ != 0) std::memcpy(bigger.get(), line_.get(), lineCapacity_);
+  line_ = std::move(bigger);
+  lineCapacity_ = cap;
 }
 
 }  // namespace recio

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "recio/bytes.h"
@@ -55,43 +56,56 @@ class FileUnit {
   static constexpr std::size_t tailLimit = 64 * 1024;
   static constexpr std::size_t blockSize = 1024;  // when bytes reach the file
 
-  UnitNumber number = 0;
-  std::string name;
-  Form form = Form::Formatted;
-  int fd = -1;
-  bool canRead = false;
-  bool canWrite = false;
-  bool writeMode = false;
-  bool atEnd = false;
-  bool headerPending = true;
-  long records = 0;  // records begun by formatted reads
+  // Connects the unit to the open descriptor: r and w tell what it may do,
+  // created that the open created the file.
+  FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w, bool created);
 
-  // Reading: the window [rp, re) holds the bytes at logical offset winBase on.
-  const char* rp = nullptr;
-  const char* re = nullptr;
+  UnitNumber number() const { return number_; }
+  const std::string& name() const { return name_; }
 
-  std::int64_t position() const { return winBase_ + (rp - winStart_); }
-
-  // Next byte, or -1 at the end of the file. Refills as needed; a read error
-  // ends the run.
-  int peek() {
-    if (rp == re && !refill()) return -1;
-    return static_cast<unsigned char>(*rp);
-  }
-  // Makes at least one byte available; false at the end of the file.
+  // Reading. The window holds the unread bytes available now (it may be
+  // empty); a reader takes them with advance and asks for more with refill.
+  std::span<const char> window() const { return {rp_, static_cast<std::size_t>(re_ - rp_)}; }
+  // Consumes n bytes of the window (n <= window().size()).
+  void advance(std::size_t n) { rp_ += n; }
+  // Makes at least one byte available; false at the end of the file. A read
+  // error ends the run.
   bool refill();
+  // Next byte, or -1 at the end of the file. Refills as needed.
+  int peek() {
+    if (rp_ == re_ && !refill()) return -1;
+    return static_cast<unsigned char>(*rp_);
+  }
+
+  // The records that formatted reads have begun since the open: a reader
+  // counts each one it starts.
+  void countRecord() { ++records_; }
+  long records() const { return records_; }
+
+  // An unformatted file begins with a header byte, read before its first
+  // record after each open or rewind.
+  bool headerPending() const { return headerPending_; }
+  void headerTaken() { headerPending_ = false; }
+
+  // At least n bytes of storage that the unit owns, kept from record to
+  // record (grown as needed, never shrunk, its bytes kept when it grows):
+  // room for a reader to gather a record that the window holds only in part.
+  std::span<char> lineBuffer(std::size_t n) {
+    if (n > lineCapacity_) growLine(n);
+    return {line_.get(), lineCapacity_};
+  }
 
   // The start of a read statement: pending bytes go out first.
   void beginRead() {
-    if (writeMode) writeOut(Statement::Read);
+    if (writeMode_) writeOut(Statement::Read);
   }
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
   void beginWrite() {
     createdEmpty_ = false;
-    if (writeMode && cut_) return;
+    if (writeMode_ && cut_) return;
     cutHere();
-    writeMode = true;
+    writeMode_ = true;
   }
   // Appends bytes of a record being written.
   void append(const char* p, std::size_t n) {
@@ -111,42 +125,42 @@ class FileUnit {
   // Writes out pending bytes (with the end mark of an unformatted unit)
   // as a statement requires; fails the statement on a read-only unit.
   void writeOut(Statement st) {
-    if (writeMode && !prepareWriteOut()) fail(st, Failure::WriteDenied);
+    if (writeMode_ && !prepareWriteOut()) fail(st, Failure::WriteDenied);
   }
   // The same without failing: false when the unit could only be opened for
   // reading and holds bytes that its file would have had to take.
   bool prepareWriteOut() {
-    if (!writeMode) return true;
-    if (form == Form::Unformatted) endWriting();
-    bool ok = canWrite || !pendingAny_;
+    if (!writeMode_) return true;
+    if (form_ == Form::Unformatted) endWriting();
+    bool ok = canWrite_ || !pendingAny_;
     pendingAny_ = false;
     pendingBlock_ = 0;
-    writeMode = false;
+    writeMode_ = false;
     // Reading goes on after the bytes just written.
     std::int64_t end = cut_ ? cutAt_ + static_cast<std::int64_t>(tail_.size()) : position();
-    rp = re = winStart_ = nullptr;
+    rp_ = re_ = winStart_ = nullptr;
     winBase_ = end;
     return ok;
   }
+  // Puts the unit at the start of its file, after the pending bytes have
+  // been written out.
   void rewind() {
-    rp = re = winStart_ = nullptr;
+    rp_ = re_ = winStart_ = nullptr;
     // A file whose whole contents this run wrote is read from the tail.
-    if (cut_ && cutAt_ == 0 && canRead && !tail_.empty()) {
-      winStart_ = rp = tail_.data();
-      re = rp + tail_.size();
+    if (cut_ && cutAt_ == 0 && canRead_ && !tail_.empty()) {
+      winStart_ = rp_ = tail_.data();
+      re_ = rp_ + tail_.size();
     }
     winBase_ = 0;
-    writeMode = false;
-    atEnd = false;
-    headerPending = true;
+    writeMode_ = false;
+    headerPending_ = true;
   }
-  // Hands the cut and the tail to the operating system; returns 0 or errno.
-  int materialise();
-  // Closes the descriptor, after materialising when the unit may write;
-  // returns 0 or errno.
+  // Closes the descriptor, after handing the cut and the tail to the
+  // operating system when the unit may write; returns 0 or errno.
   int closeFile();
-
-  void open(int fdIn, bool r, bool w, bool created);
+  // Closes the descriptor and writes nothing out: the unit of a run that
+  // never reached its end.
+  void abandon();
 
   // Ends the run with the failure of the statement on this unit; an
   // operating-system error, when given, is named in the message. The end of
@@ -155,6 +169,9 @@ class FileUnit {
   [[noreturn]] void fail(Statement st, Failure f, int osError = 0);
 
  private:
+  // The logical offset of the next unread byte: the window's bytes lie at
+  // winBase_ on.
+  std::int64_t position() const { return winBase_ + (rp_ - winStart_); }
   void countPending(std::size_t n) {
     pendingAny_ = true;
     pendingBlock_ += n;
@@ -167,13 +184,29 @@ class FileUnit {
   // The end of writing of an unformatted unit: the header byte if the file
   // has none yet, then the end mark.
   void endWriting();
+  // Hands the cut and the tail to the operating system; returns 0 or errno.
+  int materialise();
   // Ends the disk file at the offset unless it already ends there or
   // before; returns 0 or errno.
   int trimAt(std::int64_t end);
+  void growLine(std::size_t n);
 
-  std::unique_ptr<char[]> rbuf_;
+  UnitNumber number_;
+  std::string name_;
+  Form form_;
+  int fd_;
+  bool canRead_;
+  bool canWrite_;
+  bool writeMode_;
+  bool headerPending_ = true;
+  long records_ = 0;  // records begun by formatted reads
+
+  // The window [rp_, re_) holds the bytes at logical offset winBase_ on.
+  const char* rp_ = nullptr;
+  const char* re_ = nullptr;
   const char* winStart_ = nullptr;
   std::int64_t winBase_ = 0;
+  std::unique_ptr<char[]> rbuf_;
   std::int64_t fdPos_ = 0;  // the descriptor's own offset
 
   bool cut_ = false;
@@ -182,7 +215,10 @@ class FileUnit {
   TailBuffer tail_;
   std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary
   bool pendingAny_ = false;       // bytes written since the last write-out
-  bool createdEmpty_ = false;     // the open created the file; no write since
+  bool createdEmpty_;             // the open created the file; no write since
+
+  std::unique_ptr<char[]> line_;
+  std::size_t lineCapacity_ = 0;
 };
 
 }  // namespace recio

@@ -71,16 +71,16 @@ class Reader {
 
   void startRecord() {
     if (u_.peek() < 0) fail(Failure::EndOfFile);
-    ++u_.records;
+    u_.countRecord();
     // A record that lies whole in the unit's window is read in place: its
     // visible characters end at its first carriage return or line feed.
-    const std::size_t n = static_cast<std::size_t>(u_.re - u_.rp);
-    const char* nl = static_cast<const char*>(std::memchr(u_.rp, '\n', n));
+    const std::span<const char> w = u_.window();
+    const char* nl = static_cast<const char*>(std::memchr(w.data(), '\n', w.size()));
     if (nl != nullptr) {
-      const char* cr =
-          static_cast<const char*>(std::memchr(u_.rp, '\r', static_cast<std::size_t>(nl - u_.rp)));
+      const char* cr = static_cast<const char*>(
+          std::memchr(w.data(), '\r', static_cast<std::size_t>(nl - w.data())));
       whole_ = true;
-      vp_ = u_.rp;
+      vp_ = w.data();
       ve_ = cr != nullptr ? cr : nl;
       end_ = nl + 1;
       return;
@@ -92,18 +92,19 @@ class Reader {
   // Skips the rest of the record through its line feed.
   void skipRest() {
     if (whole_) {
-      u_.rp = end_;
+      u_.advance(static_cast<std::size_t>(end_ - u_.window().data()));
       whole_ = false;
       return;
     }
     for (;;) {
-      if (u_.rp == u_.re && !u_.refill()) return;
-      const void* nl = std::memchr(u_.rp, '\n', static_cast<std::size_t>(u_.re - u_.rp));
+      if (u_.window().empty() && !u_.refill()) return;
+      const std::span<const char> w = u_.window();
+      const void* nl = std::memchr(w.data(), '\n', w.size());
       if (nl != nullptr) {
-        u_.rp = static_cast<const char*>(nl) + 1;
+        u_.advance(static_cast<std::size_t>(static_cast<const char*>(nl) - w.data()) + 1);
         return;
       }
-      u_.rp = u_.re;
+      u_.advance(w.size());
     }
   }
 
@@ -121,7 +122,7 @@ class Reader {
       visible_ = false;
       return -1;
     }
-    ++u_.rp;
+    u_.advance(1);
     return c;
   }
 

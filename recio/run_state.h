@@ -46,7 +46,7 @@ inline RunState& runState() {
 inline FileUnit* findUnit(UnitNumber unit) {
   RunState& s = runState();
   for (std::size_t i = 0; i < s.unitCount; ++i) {
-    if (s.units[i]->number == unit) return s.units[i];
+    if (s.units[i]->number() == unit) return s.units[i];
   }
   return nullptr;
 }

@@ -37,12 +37,12 @@ void unformattedRead(UnitNumber unit, std::span<const ReadItem> items) {
   auto byte = [&u, &fail]() -> int {
     int c = u.peek();
     if (c < 0) fail(Failure::EndOfFile);
-    ++u.rp;
+    u.advance(1);
     return c;
   };
 
-  if (u.headerPending) {
-    u.headerPending = false;
+  if (u.headerPending()) {
+    u.headerTaken();
     if (byte() != headerByte) fail(Failure::RecordStructure);
   }
 
@@ -65,15 +65,16 @@ void unformattedRead(UnitNumber unit, std::span<const ReadItem> items) {
       }
     }
     if (lead >= 0 && left > 0) {
-      if (u.rp == u.re && !u.refill()) fail(Failure::EndOfFile);
-      std::size_t m = std::min(left, static_cast<std::size_t>(u.re - u.rp));
+      if (u.window().empty() && !u.refill()) fail(Failure::EndOfFile);
+      const std::span<const char> w = u.window();
+      std::size_t m = std::min(left, w.size());
       if (!skipping) {
         m = std::min(m, want);
-        std::memcpy(dst, u.rp, m);
+        std::memcpy(dst, w.data(), m);
         dst += m;
         want -= m;
       }
-      u.rp += m;
+      u.advance(m);
       left -= m;
       continue;
     }

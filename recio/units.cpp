@@ -295,11 +295,7 @@ void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string
   Opened o = role == Role::Scratch ? openScratch(s, path) : openInput(s, path);
   rememberOpened(s, o.fd, path);
 
-  auto* u = new FileUnit;
-  u->number = unit;
-  u->name = std::move(path);
-  u->form = form;
-  u->open(o.fd, o.canRead, o.canWrite, o.created);
+  auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created);
   s.units[s.unitCount++] = u;
 }
 
@@ -308,7 +304,7 @@ void closeUnit(UnitNumber unit) {
   if (u == nullptr) return;
   bool ok = u->prepareWriteOut();
   int e = u->closeFile();
-  std::string name = u->name;
+  std::string name = u->name();
   removeUnit(u);
   if (!ok) failRun(Statement::Close, name, Failure::WriteDenied);
   if (e != 0) failRunOnError(Statement::Close, name, writeFailure(e), e);
@@ -323,7 +319,7 @@ void rewindUnit(UnitNumber unit) {
 
 long unitRecordNumber(UnitNumber unit) {
   FileUnit* u = findUnit(unit);
-  return u == nullptr ? 0 : u->records;
+  return u == nullptr ? 0 : u->records();
 }
 
 void stopRun() {
@@ -347,7 +343,7 @@ void endRun(int status) {
     int e = u->closeFile();
     if (!s.reported && (!ok || e != 0)) {
       Failure f = ok ? writeFailure(e) : Failure::WriteDenied;
-      writeReport(Statement::Close, u->name, f, ok ? failureMessage(f, e) : std::string());
+      writeReport(Statement::Close, u->name(), f, ok ? failureMessage(f, e) : std::string());
       status = 1;
     }
     removeUnit(u);
@@ -366,7 +362,7 @@ void endRun(int status) {
 void reportRunTimeError(Statement statement, UnitNumber unit, Failure failure) {
   if (unit == console) failRun(statement, "CON", failure);
   FileUnit* u = findUnit(unit);
-  failRun(statement, u != nullptr ? std::string_view(u->name) : std::string_view("?"), failure);
+  failRun(statement, u != nullptr ? std::string_view(u->name()) : std::string_view("?"), failure);
 }
 
 void writeNote(std::string_view message) {
@@ -396,7 +392,7 @@ int runBody(const RunSetup& setup, RunBody body, void* context) {
   s.console.reset(setup.out);
   while (s.unitCount > 0) {
     FileUnit* u = s.units[0];
-    if (u->fd >= 0) ::close(u->fd);
+    u->abandon();
     removeUnit(u);
   }
   s.openedCount = 0;
