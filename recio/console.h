@@ -54,7 +54,9 @@ class Console {
   void putSlow(const char* p, std::size_t n);
   void drain();  // flushes a full buffer during a statement; a failure ends the run
 
-  char buf_[capacity]{};
+  // The one console buffer of the process: a static array, zero-initialised,
+  // so that it takes no room in the program file.
+  static inline char buf_[capacity];
   std::size_t len_ = 0;
   int fd_ = 1;
   int error_ = 0;

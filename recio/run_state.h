@@ -63,6 +63,10 @@ inline FileUnit& requireUnit(UnitNumber unit) {
   return *u;
 }
 
+// Disconnects every unit without writing anything out and forgets the files
+// the run opened: the state that a run starts from.
+void dropUnits();
+
 // Ends the run for a console that refused bytes with the error: quietly with
 // status 1 when the reader of a pipe has gone, otherwise with the report of
 // WRITE(CON).

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -359,12 +358,6 @@ void endRun(int status) {
   leaveRun(s, status);
 }
 
-void reportRunTimeError(Statement statement, UnitNumber unit, Failure failure) {
-  if (unit == console) failRun(statement, "CON", failure);
-  FileUnit* u = findUnit(unit);
-  failRun(statement, u != nullptr ? std::string_view(u->name()) : std::string_view("?"), failure);
-}
-
 void writeNote(std::string_view message) {
   RunState& s = runState();
   s.console.flush();
@@ -386,104 +379,14 @@ void reportDataError(std::string_view message) {
   endRun(1);
 }
 
-int runBody(const RunSetup& setup, RunBody body, void* context) {
+void dropUnits() {
   RunState& s = runState();
-  s.setup = setup;
-  s.console.reset(setup.out);
   while (s.unitCount > 0) {
     FileUnit* u = s.units[0];
     u->abandon();
     removeUnit(u);
   }
   s.openedCount = 0;
-  s.ending = false;
-  s.reported = false;
-  try {
-    body(context);
-    endRun(0);
-  } catch (const RunEnded& e) {
-    return e.status;
-  }
-}
-
-namespace {
-
-// A standard stream that is closed when the program starts is given a
-// descriptor on /dev/null opened for reading only: the next file opened
-// cannot take its number, and console bytes sent there fail and are reported.
-void reserveStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      int got = ::open("/dev/null", O_RDONLY);
-      if (got >= 0 && got != fd) {
-        ::dup2(got, fd);
-        ::close(got);
-      }
-    }
-  }
-}
-
-// Writes an answer to --help or --version; a standard output that refuses it
-// is one line on standard error and status 1, a reader that has gone just
-// status 1.
-int answer(const ProgramInfo& info, std::string_view what, std::string_view text) {
-  int e = os::writeAll(1, text.data(), text.size());
-  if (e == 0) return 0;
-  if (e != EPIPE) {
-    std::string line;
-    line += info.name;
-    line += ": cannot write ";
-    line += what;
-    line += ": ";
-    line += consoleErrorWords(e);
-    line += '\n';
-    os::writeAll(2, line.data(), line.size());
-  }
-  return 1;
-}
-
-}  // namespace
-
-int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  reserveStandardStreams();
-  // A console whose reader has gone, or a file that may not grow past the
-  // process's size limit, is a failing write that ends the run through the
-  // layer (quietly for the reader), rather than a death by signal that would
-  // leave the scratch file unwritten.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  RunState& s = runState();
-  s.programName = info.name;
-  if (argc > 1) {
-    std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      std::string h(info.usage);
-      h += "  2  an argument was given (usage error); no file is touched\n"
-           "\n"
-           "  --help     show this text\n"
-           "  --version  show the version\n";
-      return answer(info, "the help text", h);
-    }
-    if (argc == 2 && arg == "--version") {
-      std::string v;
-      v += info.name;
-      v += ' ';
-      v += info.version;
-      v += "\nLicense MIT: free to use, copy, change and share, with no warranty.\n";
-      return answer(info, "the version", v);
-    }
-    std::string e;
-    e += info.name;
-    e += ": unexpected argument '";
-    e += arg;
-    e += "'; it takes none (try '";
-    e += info.name;
-    e += " --help')\n";
-    os::writeAll(2, e.data(), e.size());
-    return 2;
-  }
-  s.endsProcess = true;
-  return run(RunSetup{}, body);
 }
 
 }  // namespace recio

@@ -41,10 +41,6 @@ void rewindUnit(UnitNumber unit);
 // line and ends the run with the status.
 [[noreturn]] void endRun(int status);
 
-// Writes the run-time error report for a failure of the statement on the unit
-// and ends the run with status 1.
-[[noreturn]] void reportRunTimeError(Statement statement, UnitNumber unit, Failure failure);
-
 // Records that formatted reads have started on the unit: the number of the
 // record (line) read last, counted from 1.
 long unitRecordNumber(UnitNumber unit);
