@@ -56,7 +56,7 @@ TEST(InputFaults, InputThatMayNotBeReadFailsAndStaysAsItWas) {
       TempDir dir;
       dir.write(p.input, p.bytes);
       ::chmod((dir.path() / p.input).c_str(), c.fileMode);
-      auto r = runIn(runnableByAnyone(p.binary), dir, asOrdinaryUser(dir, 0755));
+      auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0755));
       EXPECT_EQ(r.status, 1);
       EXPECT_BYTES_EQ(reportSaying(c.statement, p.input, c.failure, c.message), r.err);
       EXPECT_EQ(r.out, "");
@@ -74,7 +74,7 @@ TEST(InputFaults, InputThatMayOnlyBeReadIsListedAsUsual) {
     dir.write(p.input, p.bytes);
     ::chmod((dir.path() / p.input).c_str(), 0444);
     // The folder stays writable for dbdump's scratch file.
-    auto r = runIn(runnableByAnyone(p.binary), dir, asOrdinaryUser(dir, 0777));
+    auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0777));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_BYTES_EQ(normal.out, r.out);
     EXPECT_EQ(r.err, "");
@@ -86,7 +86,7 @@ TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
   for (const Program& p : programs()) {
     SCOPED_TRACE(p.name);
     TempDir dir;
-    auto r = runIn(runnableByAnyone(p.binary), dir, asOrdinaryUser(dir, 0555));
+    auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0555));
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES_EQ(report("OPEN", p.input, Failure::OpenDenied), r.err);
     EXPECT_EQ(r.out, "");

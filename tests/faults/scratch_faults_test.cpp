@@ -90,7 +90,7 @@ TEST(ScratchFaults, TempThatCannotBeCreatedOrWrittenEndsTheTextStoreSection) {
       dir.write("temp", *c.temp);
       ::chmod((dir.path() / "temp").c_str(), c.tempMode);
     }
-    auto r = runIn(runnableByAnyone(db.binary), dir, asOrdinaryUser(dir, c.folderMode));
+    auto r = runIn(db.binary, dir, asOrdinaryUser(dir, c.folderMode));
     std::string out = normal.out;
     if (c.printed == Printed::Travel) out = normal.out.substr(0, travelEnd) + "\r\n";
     if (c.printed == Printed::TextStoreHeader) {
