@@ -60,19 +60,13 @@ bool FileUnit::refill() {
   return true;
 }
 
-void FileUnit::cutHere() {
-  // Cut the file at the current position: every later byte is gone.
-  std::int64_t p = position();
-  if (cut_ && p >= cutAt_) {
-    tail_.shrinkTo(static_cast<std::size_t>(p - cutAt_));
-  } else {
-    cut_ = true;
-    diskTrimmed_ = false;
-    cutAt_ = p;
-    tail_.clear();
-  }
-  rp_ = re_ = winStart_ = nullptr;
-  winBase_ = p;
+void FileUnit::cutHere(std::int64_t p) {
+  cut_ = true;
+  diskTrimmed_ = false;
+  cutAt_ = p;
+  readsTail_ = p == 0 && canRead_;
+  tail_.clear();
+  clearWindow(p);
 }
 
 void FileUnit::fail(Statement st, Failure f, int osError) {
@@ -105,7 +99,7 @@ void FileUnit::pendingReached() {
 }
 
 void FileUnit::endWriting() {
-  if (!cut_) cutHere();
+  if (!cut_) cutHere(position());
   if (headerPending_) tail_.push_back('\x4b');
   tail_.push_back('\x82');
   pendingAny_ = true;
@@ -127,6 +121,7 @@ int FileUnit::materialise() {
   if (!tail_.empty()) {
     std::int64_t p = position();
     cutAt_ += static_cast<std::int64_t>(tail_.size());
+    readsTail_ = false;
     tail_.clear();
     // A read window into the tail would now dangle; the bytes are on disk.
     if (rp_ != nullptr && winStart_ != rbuf_.get()) {

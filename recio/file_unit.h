@@ -104,8 +104,15 @@ class FileUnit {
   void beginWrite() {
     createdEmpty_ = false;
     if (writeMode_ && cut_) return;
-    cutHere();
     writeMode_ = true;
+    std::int64_t p = position();
+    if (cut_ && p >= cutAt_) {
+      // The cut falls in the tail: the bytes after it are dropped.
+      tail_.shrinkTo(static_cast<std::size_t>(p - cutAt_));
+      clearWindow(p);
+    } else {
+      cutHere(p);
+    }
   }
   // Appends bytes of a record being written.
   void append(const char* p, std::size_t n) {
@@ -131,29 +138,24 @@ class FileUnit {
   // reading and holds bytes that its file would have had to take.
   bool prepareWriteOut() {
     if (!writeMode_) return true;
-    if (form_ == Form::Unformatted) endWriting();
-    bool ok = canWrite_ || !pendingAny_;
-    pendingAny_ = false;
-    pendingBlock_ = 0;
-    writeMode_ = false;
+    bool ok = leaveWriting();
     // Reading goes on after the bytes just written.
-    std::int64_t end = cut_ ? cutAt_ + static_cast<std::int64_t>(tail_.size()) : position();
-    rp_ = re_ = winStart_ = nullptr;
-    winBase_ = end;
+    clearWindow(cut_ ? cutAt_ + static_cast<std::int64_t>(tail_.size()) : position());
     return ok;
   }
-  // Puts the unit at the start of its file, after the pending bytes have
-  // been written out.
+  // REWIND: writes out pending bytes and puts the unit at the start of its
+  // file; the next write cuts the file there.
   void rewind() {
-    rp_ = re_ = winStart_ = nullptr;
-    // A file whose whole contents this run wrote is read from the tail.
-    if (cut_ && cutAt_ == 0 && canRead_ && !tail_.empty()) {
+    if (writeMode_ && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
+    headerPending_ = true;
+    winBase_ = 0;
+    if (readsTail_) {
+      // The file's whole contents are the tail, which this run wrote.
       winStart_ = rp_ = tail_.data();
       re_ = rp_ + tail_.size();
+    } else {
+      rp_ = re_ = winStart_ = nullptr;
     }
-    winBase_ = 0;
-    writeMode_ = false;
-    headerPending_ = true;
   }
   // Closes the descriptor, after handing the cut and the tail to the
   // operating system when the unit may write; returns 0 or errno.
@@ -180,7 +182,24 @@ class FileUnit {
   // A full block of the statement's bytes, or a tail grown large: the bytes
   // reach the file now.
   void pendingReached();
-  void cutHere();
+  // Leaves write mode, after the end mark of an unformatted unit; false
+  // when the unit could only be opened for reading and bytes were written.
+  bool leaveWriting() {
+    if (form_ == Form::Unformatted) endWriting();
+    bool ok = canWrite_ || !pendingAny_;
+    pendingAny_ = false;
+    pendingBlock_ = 0;
+    writeMode_ = false;
+    return ok;
+  }
+  // An empty window at the logical offset p.
+  void clearWindow(std::int64_t p) {
+    rp_ = re_ = winStart_ = nullptr;
+    winBase_ = p;
+  }
+  // The first cut of the file since the open, or a cut before the tail:
+  // every byte from p on is gone.
+  void cutHere(std::int64_t p);
   // The end of writing of an unformatted unit: the header byte if the file
   // has none yet, then the end mark.
   void endWriting();
@@ -211,6 +230,7 @@ class FileUnit {
 
   bool cut_ = false;
   bool diskTrimmed_ = false;  // the disk file already ends at cutAt_
+  bool readsTail_ = false;    // cut at 0 and readable: a rewind reads the tail
   std::int64_t cutAt_ = 0;
   TailBuffer tail_;
   std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary

@@ -26,8 +26,12 @@ struct RunState {
   RunSetup setup;
   std::string_view programName = "program";
   Console console;
+  // Unit numbers below this one are found by their index in `numbered`.
+  static constexpr UnitNumber directUnits = 64;
+
   std::array<FileUnit*, maxUnits> units{};  // in the order they were connected
   std::size_t unitCount = 0;
+  std::array<FileUnit*, directUnits> numbered{};  // the connected units by number
   std::size_t openedCount = 0;  // files the run has opened, as far as it keeps them
   bool ending = false;
   bool reported = false;
@@ -45,6 +49,7 @@ inline RunState& runState() {
 // The connected unit with that number, or nullptr.
 inline FileUnit* findUnit(UnitNumber unit) {
   RunState& s = runState();
+  if (static_cast<unsigned>(unit) < RunState::directUnits) return s.numbered[unit];
   for (std::size_t i = 0; i < s.unitCount; ++i) {
     if (s.units[i]->number() == unit) return s.units[i];
   }

@@ -27,6 +27,8 @@ void removeUnit(FileUnit* u) {
     if (s.units[i] != u) s.units[j++] = s.units[i];
   }
   s.unitCount = j;
+  UnitNumber n = u->number();
+  if (static_cast<unsigned>(n) < RunState::directUnits) s.numbered[n] = nullptr;
   delete u;
 }
 
@@ -296,6 +298,7 @@ void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string
 
   auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created);
   s.units[s.unitCount++] = u;
+  if (static_cast<unsigned>(unit) < RunState::directUnits) s.numbered[unit] = u;
 }
 
 void closeUnit(UnitNumber unit) {
@@ -312,7 +315,6 @@ void closeUnit(UnitNumber unit) {
 void rewindUnit(UnitNumber unit) {
   FileUnit* u = findUnit(unit);
   if (u == nullptr) return;
-  u->writeOut(Statement::Rewind);
   u->rewind();
 }
 

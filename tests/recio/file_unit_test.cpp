@@ -2,6 +2,9 @@
 // reading or rewinding, rewind, and what the file holds at the end of a run.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "recio/format.h"
 #include "recio/units.h"
 #include "tests/support/in_process.h"
@@ -91,6 +94,71 @@ TEST(FileUnit, LongOutputReachesTheFileWhole) {
   }
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(dir.read("big") == expected);
+}
+
+// The bytes a unit reads back come from its tail while the run holds them,
+// and from the disk once a large tail has gone there; either way the cuts
+// of later writes fall where the statements put them.
+TEST(FileUnit, CutsAndRewindsAgreeWhetherTheBytesAreInTheTailOrOnDisk) {
+  TempDir dir;
+  constexpr i32 many = 20000;  // well past the bytes the run keeps in its tail
+  std::vector<i32> got;
+  auto r = runInProcess(dir, [&] {
+    auto readOne = [&] {
+      i32 v = 0;
+      formattedRead(3, kOut, v);
+      got.push_back(v);
+    };
+    openUnit(3, "temp");
+    for (i32 v = 0; v < many; ++v) formattedWrite(3, kOut, v);
+    rewindUnit(3);
+    for (int i = 0; i < 3; ++i) readOne();
+    formattedWrite(3, kOut, i32{-5});  // cuts the file after three records
+    rewindUnit(3);
+    for (int i = 0; i < 4; ++i) readOne();
+    rewindUnit(3);
+    formattedWrite(3, kOut, i32{77});  // cuts it at its start
+    rewindUnit(3);
+    readOne();
+    rewindUnit(3);
+    readOne();
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(got, (std::vector<i32>{0, 1, 2, 0, 1, 2, -5, 77, 77}));
+  EXPECT_EQ(dir.read("temp"), "    77\r\n");
+}
+
+// Units are found by their number whether it is small or large, and a
+// number closed and connected again names the new file.
+TEST(FileUnit, UnitNumbersSmallAndLargeAndConnectedAgain) {
+  TempDir dir;
+  dir.write("other", "    99\r\n");
+  std::vector<i32> got;
+  auto r = runInProcess(dir, [&] {
+    const UnitNumber numbers[] = {0, 63, 64, 1000};
+    for (UnitNumber n : numbers) {
+      openUnit(n, "u" + std::to_string(n));
+      formattedWrite(n, kOut, i32{n});
+    }
+    for (UnitNumber n : numbers) rewindUnit(n);
+    for (UnitNumber n : numbers) {
+      i32 v = -1;
+      formattedRead(n, kOut, v);
+      got.push_back(v);
+    }
+    for (UnitNumber n : {63, 64}) {
+      closeUnit(n);
+      openUnit(n, "other");
+      i32 v = -1;
+      formattedRead(n, kOut, v);
+      got.push_back(v);
+      closeUnit(n);
+    }
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(got, (std::vector<i32>{0, 63, 64, 1000, 99, 99}));
+  EXPECT_EQ(dir.read("u64"), "    64\r\n");
+  EXPECT_EQ(dir.read("u1000"), "  1000\r\n");
 }
 
 }  // namespace
