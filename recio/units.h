@@ -1,6 +1,7 @@
 // Units and the end of the run: connecting unit numbers to files of the
-// current directory, positioning and disconnecting them, STOP, the normal end
-// and the run-time error report that ends a run after any I/O failure.
+// current directory, positioning and disconnecting them, STOP, the normal end,
+// and a program's own notes and data errors. The run-time error report that
+// ends a run after any I/O failure is failRun (failure.h), defined with them.
 #pragma once
 
 #include <string_view>
