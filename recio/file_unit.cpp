@@ -75,7 +75,18 @@ void FileUnit::fail(Statement st, Failure f, int osError) {
     failRun(st, name_, f, m);
   }
   if (osError != 0) failRunOnError(st, name_, f, osError);
+  if (f == Failure::WriteDenied) failRun(st, name_, f, refusalMessage());
   failRun(st, name_, f);
+}
+
+std::string FileUnit::refusalMessage() const {
+  // The open fell back to reading only: a folder, or a file whose
+  // permissions allow no writing.
+  struct stat st;
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    return "write refused: " + name_ + " is a folder";
+  }
+  return "write refused: the file may only be read";
 }
 
 void TailBuffer::grow(std::size_t n) {

@@ -169,6 +169,9 @@ class FileUnit {
   // a file that the open created says so, so that the user learns that the
   // file was missing.
   [[noreturn]] void fail(Statement st, Failure f, int osError = 0);
+  // The message for bytes that a unit opened for reading only cannot hand to
+  // its file: says whether the file is a folder or may only be read.
+  std::string refusalMessage() const;
 
  private:
   // The logical offset of the next unread byte: the window's bytes lie at

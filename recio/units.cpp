@@ -305,10 +305,11 @@ void closeUnit(UnitNumber unit) {
   FileUnit* u = findUnit(unit);
   if (u == nullptr) return;
   bool ok = u->prepareWriteOut();
+  std::string refusal = ok ? std::string() : u->refusalMessage();
   int e = u->closeFile();
   std::string name = u->name();
   removeUnit(u);
-  if (!ok) failRun(Statement::Close, name, Failure::WriteDenied);
+  if (!ok) failRun(Statement::Close, name, Failure::WriteDenied, refusal);
   if (e != 0) failRunOnError(Statement::Close, name, writeFailure(e), e);
 }
 
@@ -341,10 +342,11 @@ void endRun(int status) {
   while (s.unitCount > 0) {
     FileUnit* u = s.units[0];
     bool ok = u->prepareWriteOut();
+    std::string refusal = ok ? std::string() : u->refusalMessage();
     int e = u->closeFile();
     if (!s.reported && (!ok || e != 0)) {
       Failure f = ok ? writeFailure(e) : Failure::WriteDenied;
-      writeReport(Statement::Close, u->name(), f, ok ? failureMessage(f, e) : std::string());
+      writeReport(Statement::Close, u->name(), f, ok ? failureMessage(f, e) : refusal);
       status = 1;
     }
     removeUnit(u);

@@ -131,7 +131,8 @@ TEST(DatabaseFile, ScratchFileThatCannotBeWrittenEndsTheRunAfterTheTravelSection
   std::filesystem::create_directory(dir.path() / "temp");
   auto r = runDbdump(dir);
   EXPECT_EQ(r.status, 1);
-  EXPECT_BYTES_EQ(report(6421, "REWIND", "temp"), r.err);
+  EXPECT_BYTES_EQ("\r\nrun-time error F6421: REWIND(temp)\r\n- write refused: temp is a folder\r\n",
+                  r.err);
   ConsoleBytes c;
   travelAndStore(c, db, {});
   EXPECT_BYTES_EQ(c.finish(), r.out);

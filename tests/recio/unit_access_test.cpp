@@ -54,9 +54,9 @@ TEST(UnitAccess, ReadOnlyFileReadsButFailsTheRewindThatWouldWriteItsBytes) {
     rewindUnit(3);
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "\r\nrun-time error F6421: REWIND(ro)\r\n- write refused: access denied or file "
-            "locked\r\n");
+  EXPECT_EQ(
+      r.err,
+      "\r\nrun-time error F6421: REWIND(ro)\r\n- write refused: the file may only be read\r\n");
   EXPECT_EQ(dir.read("ro"), "   5\n");
 }
 
