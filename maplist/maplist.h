@@ -1,9 +1,69 @@
-// The run of `maplist`, callable from its main and from tests and fuzz targets.
+// `maplist`: the text database "morvdat.asc" as the listing uses it (the
+// description line of every location, the travel rows in file order and the
+// word table), the reads of its sections and the location listing.
 #pragma once
+
+#include <array>
+#include <string_view>
+
+#include "recio/types.h"
 
 namespace maplist {
 
-// One whole run: reads its file, lists it on the console, ends the run.
+using recio::i32;
+using recio::Text;
+
+// The unit that "morvdat.asc" is read on; it stays open to the end of the run.
+inline constexpr recio::UnitNumber dataUnit = 1;
+
+// Table sizes; locations and words are numbered from 1.
+inline constexpr i32 descMax = 140;
+inline constexpr i32 trvMax = 750;  // travel rows, the terminator row included
+inline constexpr i32 vocMax = 100;
+
+// One travel row: location, a number shown as it stands, nine word numbers
+// that end at the first 0.
+using TravelRow = std::array<i32, 11>;
+
+struct TextDatabase {
+  std::array<Text<72>, descMax> desc;    // desc(n) is desc[n - 1]
+  std::array<TravelRow, trvMax> trvtab;  // trvtab(r, c) is trvtab[r - 1][c - 1]
+  std::array<Text<4>, vocMax> vocab;     // vocab(n) is vocab[n - 1]
+};
+
+// A number of the file that lies outside the table it indexes: the run ends
+// with "morvdat.asc, line <line>: <what> <value> is outside 1 to <high>"
+// (then "; <why>" when a reason is given) on standard error, status 1.
+struct Refusal {
+  long line = 0;  // 0: nothing to report
+  std::string_view what;
+  i32 value = 0;
+  i32 high = 0;
+  std::string_view why;
+};
+
+// The reads of the file, in file order. A file that is short or malformed, or
+// a line whose number lies outside its table, ends the run.
+void readHeaderLine();
+void readLongDescriptions(TextDatabase& db);
+void readShortDescriptions(TextDatabase& db);
+// Reads the travel rows up to and including the row that starts with -1,
+// each row's numbers after its first 0 word cleared. Returns the first row
+// that the listing could not show (a location or a word outside the tables),
+// which the run reports only after the file is read, so that a later fault of
+// the file is reported in its place.
+Refusal readTravelRows(TextDatabase& db);
+void readVocabulary(TextDatabase& db);
+
+// Writes the refusal's line on standard error and ends the run.
+[[noreturn]] void refuse(const Refusal& r);
+
+// Writes the listing on the console: for every travel row an exit line with
+// the row's number and words, after a location header whenever the location
+// changes.
+void listLocations(const TextDatabase& db);
+
+// One whole run: reads the file, lists it on the console, ends with STOP.
 void run();
 
 }  // namespace maplist

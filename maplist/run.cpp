@@ -1,6 +1,5 @@
-#include "maplist/location_listing.h"
 #include "maplist/maplist.h"
-#include "maplist/text_database.h"
+#include "recio/units.h"
 
 namespace maplist {
 namespace {
@@ -11,13 +10,21 @@ TextDatabase db;
 }  // namespace
 
 void run() {
-  // Zero at the start of every run, as when the program starts.
-  db = {};
-  loadTextDatabase(db);
-  // Every row is checked before the first console record, so a bad row
-  // leaves standard output empty.
-  checkTravelRows(db);
+  // Descriptions and words are zeros at the start of every run, as when the
+  // program starts; every travel row that the listing walks is read first.
+  db.desc = {};
+  db.vocab = {};
+  recio::openUnit(dataUnit, "morvdat.asc");
+  readHeaderLine();
+  readLongDescriptions(db);
+  readShortDescriptions(db);
+  const Refusal badRow = readTravelRows(db);
+  readVocabulary(db);
+  // A row that the listing cannot show is reported once the whole file is
+  // read, and before the first console record, so standard output stays empty.
+  if (badRow.line != 0) refuse(badRow);
   listLocations(db);
+  recio::stopRun();
 }
 
 }  // namespace maplist

@@ -1,13 +1,14 @@
-#include "maplist/text_database.h"
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string>
 
-#include "maplist/table_limit.h"
+#include "maplist/maplist.h"
 #include "recio/format.h"
 #include "recio/units.h"
 
 namespace maplist {
 namespace {
-
-constexpr recio::UnitNumber dataUnit = 1;
 
 constexpr recio::FormatProgram headerLine{"(A59)"};
 constexpr recio::FormatProgram sectionLine{"(I4)"};
@@ -22,67 +23,119 @@ void skipSectionLine() {
   recio::formattedRead(dataUnit, sectionLine, section);
 }
 
-[[noreturn]] void refuseDescNumber(i32 n) {
-  refuseOutside(recio::unitRecordNumber(dataUnit), "description number", n, 1, descMax);
+// Whether n lies in 1 to high.
+constexpr bool inTable(i32 n, i32 high) {
+  return static_cast<std::uint32_t>(n) - 1 < static_cast<std::uint32_t>(high);
 }
 
-}  // namespace
+// A number of the line just read that lies outside 1 to high.
+Refusal outside(std::string_view what, i32 n, i32 high, std::string_view why = {}) {
+  return {recio::unitRecordNumber(dataUnit), what, n, high, why};
+}
 
-void loadTextDatabase(TextDatabase& db) {
-  recio::openUnit(dataUnit, "morvdat.asc");
-
-  Text<59> header{};
-  recio::formattedRead(dataUnit, headerLine, header);
-
-  // Long descriptions: only the first line of each run of equal numbers is
-  // kept, and a number that comes back starts a new run.
+// Reads description lines up to the one numbered -1. A long description
+// keeps only the first line of each run of equal numbers (a number that
+// comes back starts a new run); a short one replaces what its location held.
+void readDescriptions(TextDatabase& db, bool firstOfRun) {
   skipSectionLine();
   i32 n = 0;
   Text<72> line{};
   i32 lastno = 0;
   for (;;) {
     recio::formattedRead(dataUnit, descLine, n, line);
-    if (n == -1) break;
-    if (n == lastno) continue;
-    if (n < 1 || n > descMax) refuseDescNumber(n);
-    lastno = n;
-    db.desc[n - 1] = line;
-  }
-
-  // Short descriptions: every line replaces what its location held.
-  skipSectionLine();
-  for (;;) {
-    recio::formattedRead(dataUnit, descLine, n, line);
-    if (n == -1) break;
-    if (n < 1 || n > descMax) refuseDescNumber(n);
-    db.desc[n - 1] = line;
-  }
-
-  // Travel rows, up to and including the row that starts with -1; the
-  // table holds 749 rows before it.
-  skipSectionLine();
-  for (i32 r = 1;; ++r) {
-    recio::formattedRead(dataUnit, travelLine, db.trvtab[r - 1]);
-    db.trvlin[r - 1] = recio::unitRecordNumber(dataUnit);
-    if (db.trvtab[r - 1][0] == -1) break;
-    if (r == trvMax) {
-      refuseOutside(db.trvlin[r - 1], "travel row", r, 1, trvMax - 1,
-                    "the row that starts with -1 must come by row 750");
+    if (n == -1) return;
+    if (firstOfRun) {
+      if (n == lastno) continue;
+      lastno = n;
     }
+    if (!inTable(n, descMax)) refuse(outside("description number", n, descMax));
+    db.desc[n - 1] = line;
   }
+}
 
-  // Vocabulary, up to the first number of 1000 or more, which is not kept.
+// What the listing would look up outside a table for this row: the location
+// when it differs from the row before's (`lastlc`, which the row then sets),
+// and the words up to the first 0. The numbers after that 0 are never shown,
+// and are cleared, so that every slot of the row names a word or none.
+Refusal unlisted(TravelRow& row, i32& lastlc) {
+  if (row[0] != lastlc) {
+    if (!inTable(row[0], descMax)) return outside("location", row[0], descMax);
+    lastlc = row[0];
+  }
+  for (int c = 2; c < 11; ++c) {
+    if (inTable(row[c], vocMax)) continue;
+    if (row[c] != 0) return outside("word number", row[c], vocMax);
+    std::fill(row.begin() + c, row.end(), 0);
+    break;
+  }
+  return {};
+}
+
+void append(std::string& s, long n) {
+  char digits[24];
+  s.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+}  // namespace
+
+void refuse(const Refusal& r) {
+  std::string msg = "morvdat.asc, line ";
+  append(msg, r.line);
+  msg += ": ";
+  msg += r.what;
+  msg += ' ';
+  append(msg, r.value);
+  msg += " is outside 1 to ";
+  append(msg, r.high);
+  if (!r.why.empty()) {
+    msg += "; ";
+    msg += r.why;
+  }
+  recio::reportDataError(msg);
+}
+
+void readHeaderLine() {
+  Text<59> header{};
+  recio::formattedRead(dataUnit, headerLine, header);
+}
+
+void readLongDescriptions(TextDatabase& db) {
+  readDescriptions(db, true);
+}
+
+void readShortDescriptions(TextDatabase& db) {
+  readDescriptions(db, false);
+}
+
+Refusal readTravelRows(TextDatabase& db) {
+  // The table holds 749 rows before the one that starts with -1.
   skipSectionLine();
+  Refusal first;
+  i32 lastlc = 0;
+  for (i32 r = 1;; ++r) {
+    TravelRow& row = db.trvtab[r - 1];
+    recio::formattedRead(dataUnit, travelLine, row);
+    if (row[0] == -1) return first;
+    if (r == trvMax) {
+      refuse(
+          outside("travel row", r, trvMax - 1, "the row that starts with -1 must come by row 750"));
+    }
+    if (first.line == 0) first = unlisted(row, lastlc);
+  }
+}
+
+void readVocabulary(TextDatabase& db) {
+  // Up to the first number of 1000 or more, which is not kept; the lines
+  // after it are never read.
+  skipSectionLine();
+  i32 n = 0;
   Text<4> word{};
   for (;;) {
     recio::formattedRead(dataUnit, wordLine, n, word);
-    if (n > 999) break;
-    if (n < 1 || n > vocMax) {
-      refuseOutside(recio::unitRecordNumber(dataUnit), "word number", n, 1, vocMax);
-    }
+    if (n > 999) return;
+    if (!inTable(n, vocMax)) refuse(outside("word number", n, vocMax));
     db.vocab[n - 1] = word;
   }
-  // The lines after it are never read, and unit 1 stays open to the end.
 }
 
 }  // namespace maplist
