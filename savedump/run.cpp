@@ -1,19 +1,14 @@
-#include "savedump/save_listing.h"
-#include "savedump/save_record.h"
+#include "recio/units.h"
 #include "savedump/savedump.h"
 
 namespace savedump {
-namespace {
-
-// The save record, held for the whole run.
-SaveRecord saved;
-
-}  // namespace
 
 void run() {
-  // Zero at the start of every run, as when the program starts.
-  saved = {};
-  loadSaveRecord(saved);
+  // Every value is read before the listing, or the run ends.
+  SaveRecord saved;
+  recio::openUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
+  readSaveRecord(saved);
+  recio::closeUnit(saveUnit);
   listSaveRecord(saved);
 }
 

@@ -1,23 +1,68 @@
-#include "savedump/save_record.h"
+#include <utility>
 
+#include "recio/format.h"
 #include "recio/unformatted.h"
-#include "recio/units.h"
+#include "savedump/savedump.h"
 
 namespace savedump {
+namespace {
 
-void loadSaveRecord(SaveRecord& rec) {
-  constexpr recio::UnitNumber saveUnit = 2;
-  recio::openUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
-  // One read of the first record, fields in record order; a longer record's
-  // rest is skipped, and later records are never looked at.
-  recio::unformattedRead(
-      saveUnit, rec.place, rec.prop, rec.link, rec.abb, rec.cond, rec.atloc, rec.fixd, rec.plac,
-      rec.hinted, rec.hintlc, rec.dseen, rec.dloc, rec.sv13, rec.fixed, rec.hints, rec.sv16,
-      rec.sv17, rec.sv18, rec.sv19, rec.sv20, rec.sv21, rec.sv22, rec.sv23, rec.sv24, rec.sv25,
-      rec.sv26, rec.sv27, rec.sv28, rec.sv29, rec.sv30, rec.sv31, rec.sv32, rec.sv33, rec.sv34,
-      rec.sv35, rec.sv36, rec.sv37, rec.sv38, rec.sv39, rec.sv40, rec.sv41, rec.sv42, rec.itk,
-      rec.sv44, rec.sv45, rec.sv46, rec.sv47, rec.sv48, rec.sv49);
-  recio::closeUnit(saveUnit);
+constexpr recio::FormatProgram i16Rows{"(/, /, (1X, 10I8))"};
+constexpr recio::FormatProgram i32Rows{"(/, /, (1X, 5I16))"};
+
+// Where each field's values start among the values of its type.
+constexpr std::array<std::uint16_t, fields.size()> starts = [] {
+  std::array<std::uint16_t, fields.size()> s{};
+  std::uint16_t next[2] = {0, 0};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    auto& n = next[static_cast<int>(fields[i].type)];
+    s[i] = n;
+    n = static_cast<std::uint16_t>(n + fields[i].count);
+  }
+  return s;
+}();
+
+// The field at each place of the record, as its index in `fields`; every
+// place holds exactly one field.
+constexpr std::array<std::uint8_t, fields.size()> inRecordOrder = [] {
+  std::array<std::uint8_t, fields.size()> order{};
+  std::array<bool, fields.size()> taken{};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::size_t place = fields[i].position - 1u;
+    if (place >= fields.size() || taken[place]) throw "two fields at one place of the record";
+    taken[place] = true;
+    order[place] = static_cast<std::uint8_t>(i);
+  }
+  return order;
+}();
+
+recio::ReadItem readItem(SaveRecord& rec, std::size_t i) {
+  const Field& f = fields[i];
+  if (f.type == Type::I16) return std::span<i16>(rec.i16s).subspan(starts[i], f.count);
+  return std::span<i32>(rec.i32s).subspan(starts[i], f.count);
+}
+
+}  // namespace
+
+void readSaveRecord(SaveRecord& rec) {
+  const auto items = [&rec]<std::size_t... p>(std::index_sequence<p...>) {
+    return std::array<recio::ReadItem, sizeof...(p)>{readItem(rec, inRecordOrder[p])...};
+  }
+  (std::make_index_sequence<fields.size()>{});
+  recio::unformattedRead(saveUnit, std::span<const recio::ReadItem>(items));
+}
+
+void listSaveRecord(const SaveRecord& rec) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field& f = fields[i];
+    if (f.type == Type::I16) {
+      recio::formattedWrite(recio::console, i16Rows,
+                            std::span<const i16>(rec.i16s).subspan(starts[i], f.count));
+    } else {
+      recio::formattedWrite(recio::console, i32Rows,
+                            std::span<const i32>(rec.i32s).subspan(starts[i], f.count));
+    }
+  }
 }
 
 }  // namespace savedump
