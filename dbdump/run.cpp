@@ -1,18 +1,20 @@
-#include "dbdump/compiled_database.h"
 #include "dbdump/dbdump.h"
-#include "dbdump/listings.h"
+#include "recio/units.h"
 
 namespace dbdump {
 
 namespace {
-// The database lives for the whole run; a run starts it from zeros.
+// The database lives for the whole run. Every field is read before anything
+// is listed, or the run ends, so no run sees another's values.
 CompiledDatabase database;
 }  // namespace
 
 void run() {
-  database = {};
-  loadDatabase(database);
+  recio::openUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
+  readDatabase(database);
+  recio::closeUnit(dataUnit);
   listTravel(database);
+  recio::openUnit(scratchUnit, "temp", recio::Form::Formatted, "UNKNOWN", recio::Role::Scratch);
   listTextStore(database);
   listVariables(database);
   writeBanner();

@@ -1,11 +1,18 @@
-#include "dbdump/listings.h"
+#include <span>
+
+#include "dbdump/dbdump.h"
 #include "recio/format.h"
 
 namespace dbdump {
 
 namespace {
 
-// Each program is one statement: a label line spelling the names of the
+// The travel section: a header, then rows of five entries.
+constexpr recio::FormatProgram travelHeader{R"(("1travel", /, /))"};
+constexpr recio::FormatProgram travelRow{"(5I14, I6)"};
+constexpr i32 perRow = 5;
+
+// The variable sections. Each program is one statement: a label line spelling the names of the
 // values below it, an empty line, the values, an empty line, and so on.
 
 // V1: the variables of record 2.
@@ -68,6 +75,14 @@ constexpr recio::FormatProgram banner{
     R"v(("1", "=================  END  ================", /, /, /))v"};
 
 }  // namespace
+
+void listTravel(const CompiledDatabase& db) {
+  recio::formattedWrite(recio::console, travelHeader);
+  const std::span<const i32> travel(db.travel);
+  for (i32 last = perRow; last <= static_cast<i32>(travel.size()); last += perRow) {
+    recio::formattedWrite(recio::console, travelRow, travel.subspan(last - perRow, perRow), last);
+  }
+}
 
 void listVariables(const CompiledDatabase& db) {
   recio::formattedWrite(recio::console, recordTwo, db.abbnum, db.axe, db.back, db.batter, db.bear,

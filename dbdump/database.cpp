@@ -1,16 +1,9 @@
-#include "dbdump/compiled_database.h"
-
+#include "dbdump/dbdump.h"
 #include "recio/unformatted.h"
-#include "recio/units.h"
 
 namespace dbdump {
 
-namespace {
-constexpr recio::UnitNumber dataUnit = 1;
-}
-
-void loadDatabase(CompiledDatabase& db) {
-  recio::openUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
+void readDatabase(CompiledDatabase& db) {
   recio::unformattedRead(dataUnit, db.block);
   recio::unformattedRead(dataUnit, db.abbnum, db.axe, db.back, db.batter, db.bear, db.bird,
                          db.bonus, db.bottle, db.cage, db.cave, db.chain, db.chasm, db.chest,
@@ -30,7 +23,6 @@ void loadDatabase(CompiledDatabase& db) {
                          db.rtext, db.ctext, db.cval, db.key, db.travel, db.ktab, db.plac, db.fixd,
                          db.actspk, db.cond, db.hints, db.place, db.prop, db.link, db.abb, db.atloc,
                          db.holdng, db.hinted, db.hintlc, db.kk, db.i, db.itk, db.atab, db.lines);
-  recio::closeUnit(dataUnit);
 }
 
 }  // namespace dbdump
