@@ -62,7 +62,7 @@ class Scratch {
 
 // Writes one console record per iteration and counts the fields edited.
 template <class... Values>
-void consoleRecords(benchmark::State& state, const FormatProgram& row, std::size_t fields,
+void consoleRecords(benchmark::State& state, const FormatSteps& row, std::size_t fields,
                     const Values&... values) {
   Scratch s;
   s.run(state, [&] {
@@ -76,7 +76,7 @@ void consoleRecords(benchmark::State& state, const FormatProgram& row, std::size
 
 // I editing: one console record of ten values in I8, wide values of both signs.
 void iEditing(benchmark::State& state) {
-  constexpr FormatProgram row{"(1X, 10I8)"};
+  constexpr FormatProgram<"(1X, 10I8)"> row;
   const std::array<i16, 10> values{-32768, 32767, -1, 0, 12345, -9876, 7, -70, 4000, -500};
   consoleRecords(state, row, values.size(), values);
 }
@@ -85,7 +85,7 @@ BENCHMARK(iEditing);
 // A editing: one console record of 26 three-character cells, a value row of
 // the text-store listing.
 void aEditing(benchmark::State& state) {
-  constexpr FormatProgram row{"(1X, 26A3)"};
+  constexpr FormatProgram<"(1X, 26A3)"> row;
   std::array<Text<3>, 26> cells;
   for (auto& c : cells) c = text<3>("ab ");
   consoleRecords(state, row, cells.size(), cells);
@@ -95,7 +95,7 @@ BENCHMARK(aEditing);
 // A editing with a gap: the exit line of the location listing, a number and
 // nine words each after two blanks.
 void exitLine(benchmark::State& state) {
-  constexpr FormatProgram row{"(1X, I7, 9(2X, A4))"};
+  constexpr FormatProgram<"(1X, I7, 9(2X, A4))"> row;
   std::array<Text<4>, 9> words;
   for (auto& w : words) w = text<4>("WEST");
   consoleRecords(state, row, 10, i32{-123456}, words);
@@ -105,7 +105,7 @@ BENCHMARK(exitLine);
 // One formatted read of a travel row (I4, 10I7, I6) into eleven values, from
 // a file of 749 rows read in large blocks; the unit is rewound at its end.
 void travelRowRead(benchmark::State& state) {
-  constexpr FormatProgram layout{"(I4, 10I7, I6)"};
+  constexpr FormatProgram<"(I4, 10I7, I6)"> layout;
   constexpr int rows = 749;
   std::string file;
   for (int r = 0; r < rows; ++r) {
@@ -180,8 +180,8 @@ BENCHMARK(largestRecordRead);
 // One conversion of a link value to text through the scratch file: a write
 // with (I6), a rewind, a read with (2A3) and a rewind.
 void tempConversion(benchmark::State& state) {
-  constexpr FormatProgram out{"(I6)"};
-  constexpr FormatProgram back{"(2A3)"};
+  constexpr FormatProgram<"(I6)"> out;
+  constexpr FormatProgram<"(2A3)"> back;
   std::array<Text<3>, 2> numcell;
   Scratch s;
   s.run(state, [&] {

@@ -6,8 +6,8 @@
 namespace maplist {
 namespace {
 
-constexpr recio::FormatProgram locationHeader{"(/, /, 1X, I4, 2X, A72)"};
-constexpr recio::FormatProgram exitLine{"(1X, I7, 9(2X, A4))"};
+constexpr recio::FormatProgram<"(/, /, 1X, I4, 2X, A72)"> locationHeader;
+constexpr recio::FormatProgram<"(1X, I7, 9(2X, A4))"> exitLine;
 
 constexpr Text<4> blankWord = recio::text<4>("");
 

@@ -10,11 +10,11 @@
 namespace maplist {
 namespace {
 
-constexpr recio::FormatProgram headerLine{"(A59)"};
-constexpr recio::FormatProgram sectionLine{"(I4)"};
-constexpr recio::FormatProgram descLine{"(I4, A72)"};
-constexpr recio::FormatProgram travelLine{"(I4, 10I7, I6)"};
-constexpr recio::FormatProgram wordLine{"(I4, A4)"};
+constexpr recio::FormatProgram<"(A59)"> headerLine;
+constexpr recio::FormatProgram<"(I4)"> sectionLine;
+constexpr recio::FormatProgram<"(I4, A72)"> descLine;
+constexpr recio::FormatProgram<"(I4, 10I7, I6)"> travelLine;
+constexpr recio::FormatProgram<"(I4, A4)"> wordLine;
 
 // Reads the line that opens a section; which section comes is fixed by
 // position, so its value is never looked at.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <span>
 
 #include "recio/format_program.h"
@@ -14,20 +15,23 @@ namespace recio {
 
 // Writes the items as records under the program; always writes at least one
 // record. A failure of the unit ends the run.
-void formattedWrite(UnitNumber unit, const FormatProgram& program, std::span<const Item> items);
+void formattedWrite(UnitNumber unit, const FormatSteps& program, std::span<const Item> items);
 
 // Reads records from the unit, starting with the next unread one, into the
 // items; consumes at least one record. A failure ends the run.
-void formattedRead(UnitNumber unit, const FormatProgram& program, std::span<const ReadItem> items);
+void formattedRead(UnitNumber unit, const FormatSteps& program, std::span<const ReadItem> items);
 
 template <class... Items>
-void formattedWrite(UnitNumber unit, const FormatProgram& program, const Items&... items) {
+void formattedWrite(UnitNumber unit, const FormatSteps& program, const Items&... items) {
   const std::array<Item, sizeof...(Items)> list{Item(items)...};
   formattedWrite(unit, program, std::span<const Item>(list));
 }
 
+// The items are the caller's own modifiable objects: a read into a
+// temporary or a constant does not compile.
 template <class... Items>
-void formattedRead(UnitNumber unit, const FormatProgram& program, Items&&... items) {
+requires(std::constructible_from<ReadItem, Items&>&&...) void formattedRead(
+    UnitNumber unit, const FormatSteps& program, Items&... items) {
   const std::array<ReadItem, sizeof...(Items)> list{ReadItem(items)...};
   formattedRead(unit, program, std::span<const ReadItem>(list));
 }

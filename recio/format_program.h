@@ -1,14 +1,22 @@
 // A format program: the written notation of a record layout, such as
-// (/, /, 1X, I4, 2X, A72), parsed once into a flat list of descriptors with
-// its groups matched and its reversion point found. Programs are constants:
-// declared constexpr, a malformed one fails the build.
+// (/, /, 1X, I4, 2X, A72), turned once into the steps that transfers walk.
+//
+// The parser reads the notation and hands each descriptor it finds to a
+// handler; the step builder is that handler. A program constant,
+//   constexpr recio::FormatProgram<"(I4, A72)"> descLine;
+// is parsed by the compiler twice: once to count its steps, once to fill an
+// array of exactly that many. A malformed constant fails the build; a
+// notation parsed at run time (ParsedFormat) throws std::invalid_argument.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace recio {
 
@@ -16,64 +24,57 @@ namespace recio {
   throw std::invalid_argument(why);
 }
 
-struct FormatOp {
+// One step of a program's walk.
+struct FormatStep {
   enum class Kind : std::uint8_t {
-    Int,      // Iw, served `repeat` times
-    Text,     // Aw, served `repeat` times
-    Skip,     // nX: `width` columns
+    Int,      // Iw
+    Text,     // Aw
+    Skip,     // nX
     Slash,    // record end
-    Literal,  // characters at `width` in the program's text, `length` of them
-    Open,     // group of `repeat` passes; `width` is the index of its Close
-    Close,    // `width` is the index of its Open
+    Literal,  // characters of the notation
+    Open,     // a group
+    Close,    // its end
+    End,      // the end of the program
   };
-  Kind kind;
-  std::uint16_t repeat;
-  std::uint32_t width;
-  std::uint32_t length;
-  // In the walk's steps only: columns skipped before the first element a
-  // data descriptor serves, and before each further one.
-  std::uint16_t lead = 0;
-  std::uint16_t gap = 0;
+  Kind kind = Kind::End;
+  std::uint16_t repeat = 1;  // elements a field serves; passes of a group
+  std::uint16_t width = 0;   // columns of each element of a field
+  std::uint16_t lead = 0;    // columns skipped before a field's first element; a Skip's columns
+  std::uint16_t gap = 0;     // columns skipped before each further element of a field
+  std::uint16_t target = 0;  // Close: the step of its Open; End: the reversion point
+  std::uint16_t text = 0;    // Literal: offset of its characters in the notation
+  std::uint16_t length = 0;  // Literal: how many
 
-  constexpr bool isData() const { return kind == Kind::Int || kind == Kind::Text; }
+  constexpr bool isData() const { return kind <= Kind::Text; }
+  friend constexpr bool operator==(const FormatStep&, const FormatStep&) = default;
 };
 
-class FormatProgram {
- public:
-  static constexpr std::size_t maxOps = 200;
-  static constexpr std::size_t maxDepth = 8;
+// The steps of a program as transfers see them: an array ending with an End
+// step, the notation its literals come from, and the most columns that one
+// record can take under the program (every field and skip of one walk, each
+// group counted with all its passes).
+struct FormatSteps {
+  const FormatStep* steps;
+  const char* notation;
+  std::uint32_t count;  // steps, the End step included
+  std::uint32_t reach;
 
-  // Parses the notation; throws std::invalid_argument on a malformed program,
-  // which in a constant expression is a compile-time error.
-  constexpr explicit FormatProgram(const char* notation) : text_(notation) {
-    std::size_t n = 0;
-    while (notation[n] != '\0') ++n;
-    Parser p{std::string_view(notation, n), *this};
-    p.parseProgram();
-    compile();
+  constexpr std::span<const FormatStep> all() const { return {steps, count}; }
+  constexpr std::string_view literal(const FormatStep& s) const {
+    return {notation + s.text, s.length};
   }
+};
 
-  constexpr std::size_t size() const { return size_; }
-  constexpr const FormatOp& op(std::size_t i) const { return ops_[i]; }
-  constexpr std::size_t reversion() const { return reversion_; }
-  constexpr bool hasData() const { return hasData_; }
-  constexpr std::string_view literal(const FormatOp& o) const {
-    return std::string_view(text_ + o.width, o.length);
-  }
+inline constexpr std::size_t maxGroupDepth = 8;  // the program's list counts as one
 
-  // The steps that transfers walk: the descriptors above with a skip right
-  // before a data edit descriptor made its lead, and a group holding only a
-  // field of one element (after an optional skip) made the field repeated
-  // once per pass, the skip its gap. They write and read exactly what the
-  // descriptors do, in fewer steps.
-  constexpr std::size_t stepCount() const { return stepCount_; }
-  constexpr const FormatOp& step(std::size_t i) const { return steps_[i]; }
-  constexpr std::size_t stepReversion() const { return stepReversion_; }
-
- private:
+// Reads the notation and hands what it finds to the handler, in order:
+// field(kind, repeat, width), skip(columns), slash(), literal(offset, length),
+// open(passes, topLevel), close(), and end() after the last descriptor.
+template <class Handler>
+constexpr void parseFormat(std::string_view s, Handler& h) {
   struct Parser {
     std::string_view s;
-    FormatProgram& out;
+    Handler& h;
     std::size_t i = 0;
     std::size_t depth = 0;
 
@@ -82,50 +83,42 @@ class FormatProgram {
     static constexpr void fail(const char* why) {
       if (why != nullptr) malformedFormatProgram(why);
     }
-
     constexpr void blanks() {
       while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     }
     constexpr bool digit() const { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
-    constexpr std::uint32_t number() {
+    constexpr std::uint16_t number() {
       std::uint32_t v = 0;
       while (digit()) {
         v = v * 10 + static_cast<std::uint32_t>(s[i++] - '0');
         if (v > 65535) fail("count or width too large");
       }
-      return v;
-    }
-    constexpr std::size_t emit(FormatOp o) {
-      if (out.size_ == maxOps) fail("format program too long");
-      if (o.isData()) out.hasData_ = true;
-      out.ops_[out.size_] = o;
-      return out.size_++;
+      return static_cast<std::uint16_t>(v);
     }
 
-    constexpr void parseProgram() {
+    constexpr void program() {
+      if (s.size() > 65535) fail("format program too long");
       blanks();
       if (i >= s.size() || s[i] != '(') fail("a format program starts with (");
       ++i;
-      parseList();
+      list();
       blanks();
       if (i != s.size()) fail("characters after the closing parenthesis");
+      h.end();
     }
 
-    // Parses descriptors up to and including the closing parenthesis.
-    constexpr void parseList() {
-      ++depth;
-      if (depth > maxDepth) fail("groups nested too deeply");
+    // Descriptors up to and including the closing parenthesis.
+    constexpr void list() {
+      if (++depth > maxGroupDepth) fail("groups nested too deeply");
       bool needComma = false;  // after a descriptor, before the next one
       bool commaOk = false;    // after a descriptor or a record end
       bool lastWasComma = false;
       for (;;) {
         blanks();
         if (i >= s.size()) fail("missing closing parenthesis");
-        char c = s[i];
+        const char c = s[i];
         if (c == ')') {
-          if (lastWasComma) {
-            fail("comma before a closing parenthesis");
-          }
+          if (lastWasComma) fail("comma before a closing parenthesis");
           ++i;
           --depth;
           return;
@@ -133,123 +126,287 @@ class FormatProgram {
         if (c == ',') {
           if (!commaOk) fail("misplaced comma");
           ++i;
-          needComma = false;
-          commaOk = false;
+          needComma = commaOk = false;
           lastWasComma = true;
           continue;
         }
         lastWasComma = false;
         if (c == '/') {  // a record end needs no comma on either side
           ++i;
-          emit({FormatOp::Kind::Slash, 1, 0, 0});
+          h.slash();
           needComma = false;
           commaOk = true;
           continue;
         }
         if (needComma) fail("missing comma between descriptors");
-        parseDescriptor();
-        needComma = true;
-        commaOk = true;
+        descriptor();
+        needComma = commaOk = true;
       }
     }
 
-    constexpr void parseDescriptor() {
+    constexpr void descriptor() {
       if (s[i] == '"') {
-        std::size_t start = ++i;
+        const std::size_t start = ++i;
         while (i < s.size() && s[i] != '"') ++i;
         if (i >= s.size()) fail("unterminated literal");
-        emit({FormatOp::Kind::Literal, 1, static_cast<std::uint32_t>(start),
-              static_cast<std::uint32_t>(i - start)});
+        h.literal(static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(i - start));
         ++i;
         return;
       }
-      bool counted = digit();
-      std::uint32_t r = counted ? number() : 1;
+      const bool counted = digit();
+      const std::uint16_t r = counted ? number() : 1;
       if (counted && r == 0) fail("a count must be at least 1");
       blanks();
       if (i >= s.size()) fail("descriptor expected");
-      char c = s[i];
+      const char c = s[i];
       if (c == '(') {
         ++i;
-        bool top = depth == 1;
-        std::size_t open = emit({FormatOp::Kind::Open, static_cast<std::uint16_t>(r), 0, 0});
-        parseList();
-        std::size_t close = emit({FormatOp::Kind::Close, 1, static_cast<std::uint32_t>(open), 0});
-        out.ops_[open].width = static_cast<std::uint32_t>(close);
-        if (top) out.reversion_ = open;
+        h.open(r, depth == 1);
+        list();
+        h.close();
         return;
       }
       if (c == 'X' || c == 'x') {
         ++i;
-        emit({FormatOp::Kind::Skip, 1, r, 0});
+        h.skip(r);
         return;
       }
       if (c == 'I' || c == 'i' || c == 'A' || c == 'a') {
         ++i;
         blanks();
         if (!digit()) fail("a field needs a width");
-        std::uint32_t w = number();
+        const std::uint16_t w = number();
         if (w == 0) fail("a field width must be at least 1");
-        bool isInt = c == 'I' || c == 'i';
-        emit({isInt ? FormatOp::Kind::Int : FormatOp::Kind::Text, static_cast<std::uint16_t>(r), w,
-              0});
+        h.field(c == 'I' || c == 'i' ? FormatStep::Kind::Int : FormatStep::Kind::Text, r, w);
         return;
       }
       fail("unknown edit descriptor");
     }
   };
+  Parser{s, h}.program();
+}
 
-  constexpr void compile() {
-    using Kind = FormatOp::Kind;
-    std::size_t openAt[maxDepth]{};
-    std::size_t depth = 0;
-    for (std::size_t i = 0; i < size_; ++i) {
-      const FormatOp& o = ops_[i];
-      if (i == reversion_) stepReversion_ = stepCount_;
-      if (o.kind == Kind::Open) {
-        const std::size_t close = o.width;
-        std::size_t b = i + 1;
-        std::uint16_t gap = 0;
-        if (ops_[b].kind == Kind::Skip) gap = static_cast<std::uint16_t>(ops_[b++].width);
-        if (b + 1 == close && ops_[b].isData() && ops_[b].repeat == 1) {
-          FormatOp d = ops_[b];
-          d.repeat = o.repeat;
-          d.lead = gap;
-          d.gap = gap;
-          steps_[stepCount_++] = d;
-          i = close;
-          continue;
-        }
-        openAt[depth++] = stepCount_;
-        steps_[stepCount_++] = o;
-        continue;
-      }
-      if (o.kind == Kind::Close) {
-        const std::size_t open = openAt[--depth];
-        FormatOp c = o;
-        c.width = static_cast<std::uint32_t>(open);
-        steps_[open].width = static_cast<std::uint32_t>(stepCount_);
-        steps_[stepCount_++] = c;
-        continue;
-      }
-      if (o.kind == Kind::Skip && i + 1 < size_ && ops_[i + 1].isData()) {
-        FormatOp d = ops_[++i];
-        d.lead = static_cast<std::uint16_t>(o.width);
-        steps_[stepCount_++] = d;
-        continue;
-      }
-      steps_[stepCount_++] = o;
+// The handler that turns descriptors into steps, written to Out (push(step)
+// and size()). It folds two patterns into single steps that transfer exactly
+// as the descriptors would: a skip right before a field becomes the field's
+// lead, and a group holding only a field of one element (after an optional
+// skip) becomes that field repeated once per pass, the skip its lead and its
+// gap. Such a group is held back until its end shows what it holds.
+template <class Out>
+class StepBuilder {
+ public:
+  using Kind = FormatStep::Kind;
+
+  constexpr explicit StepBuilder(Out& out) : out_(out) {}
+
+  constexpr void field(Kind kind, std::uint16_t repeat, std::uint16_t width) {
+    if (held_ != Held::None && held_ != Held::Field && repeat == 1) {
+      held_ = Held::Field;
+      heldKind_ = kind;
+      heldWidth_ = width;
+      return;
     }
+    releaseGroup();
+    putField(kind, repeat, width, takeSkip(), 0);
+  }
+  constexpr void skip(std::uint16_t columns) {
+    if (held_ == Held::Open) {
+      held_ = Held::Skip;
+      heldSkip_ = columns;
+      return;
+    }
+    releaseGroup();
+    releaseSkip();
+    skip_ = columns;
+  }
+  constexpr void slash() { put(Kind::Slash); }
+  constexpr void literal(std::uint16_t offset, std::uint16_t length) {
+    FormatStep s{.kind = Kind::Literal};
+    s.text = offset;
+    s.length = length;
+    releaseGroup();
+    releaseSkip();
+    out_.push(s);
+  }
+  constexpr void open(std::uint16_t passes, bool topLevel) {
+    releaseGroup();
+    releaseSkip();
+    held_ = Held::Open;
+    heldPasses_ = passes;
+    heldSkip_ = 0;
+    heldTop_ = topLevel;
+  }
+  constexpr void close() {
+    if (held_ == Held::Field) {
+      held_ = Held::None;
+      if (heldTop_) reversion_ = out_.size();
+      putField(heldKind_, heldPasses_, heldWidth_, heldSkip_, heldSkip_);
+      return;
+    }
+    releaseGroup();
+    releaseSkip();
+    --depth_;
+    FormatStep s{.kind = Kind::Close};
+    s.target = static_cast<std::uint16_t>(opens_[depth_]);
+    out_.push(s);
+    columns_[depth_] = add(columns_[depth_], columns_[depth_ + 1] * passes_[depth_]);
+  }
+  constexpr void end() {
+    releaseSkip();
+    FormatStep s{.kind = Kind::End};
+    s.target = static_cast<std::uint16_t>(reversion_);
+    out_.push(s);
   }
 
-  std::array<FormatOp, maxOps> steps_{};
-  std::size_t stepCount_ = 0;
-  std::size_t stepReversion_ = 0;
-  const char* text_;
-  std::array<FormatOp, maxOps> ops_{};
-  std::size_t size_ = 0;
+  // The most columns one record can take (see FormatSteps).
+  constexpr std::uint32_t reach() const {
+    return columns_[0] > 0xffffffffu ? 0xffffffffu : static_cast<std::uint32_t>(columns_[0]);
+  }
+
+ private:
+  enum class Held : std::uint8_t { None, Open, Skip, Field };
+
+  static constexpr std::uint64_t add(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t cap = std::uint64_t{1} << 40;  // far beyond any record
+    return a + b > cap ? cap : a + b;
+  }
+  constexpr void put(Kind k) {
+    releaseGroup();
+    releaseSkip();
+    out_.push(FormatStep{.kind = k});
+  }
+  constexpr void putField(Kind kind, std::uint16_t repeat, std::uint16_t width, std::uint16_t lead,
+                          std::uint16_t gap) {
+    FormatStep s{.kind = kind, .repeat = repeat, .width = width};
+    s.lead = lead;
+    s.gap = gap;
+    out_.push(s);
+    columns_[depth_] = add(columns_[depth_], lead + std::uint64_t{repeat} * width +
+                                                 static_cast<std::uint64_t>(repeat - 1) * gap);
+  }
+  constexpr std::uint16_t takeSkip() {
+    std::uint16_t n = skip_;
+    skip_ = 0;
+    return n;
+  }
+  // A skip that no field follows is a step of its own.
+  constexpr void releaseSkip() {
+    if (skip_ == 0) return;
+    FormatStep s{.kind = Kind::Skip};
+    s.lead = takeSkip();
+    out_.push(s);
+    columns_[depth_] = add(columns_[depth_], s.lead);
+  }
+  // A held group turns out to hold more: its Open, then what it held so far.
+  constexpr void releaseGroup() {
+    if (held_ == Held::None) return;
+    const Held h = held_;
+    held_ = Held::None;
+    if (heldTop_) reversion_ = out_.size();
+    opens_[depth_] = out_.size();
+    passes_[depth_] = heldPasses_;
+    FormatStep s{.kind = Kind::Open, .repeat = heldPasses_};
+    out_.push(s);
+    columns_[++depth_] = 0;
+    if (h == Held::Skip) skip_ = heldSkip_;
+    if (h == Held::Field) putField(heldKind_, 1, heldWidth_, heldSkip_, 0);
+  }
+
+  Out& out_;
+  std::uint16_t skip_ = 0;  // a skip not yet known to be a lead
+  Held held_ = Held::None;
+  Kind heldKind_ = Kind::Int;
+  std::uint16_t heldPasses_ = 0;
+  std::uint16_t heldSkip_ = 0;
+  std::uint16_t heldWidth_ = 0;
+  bool heldTop_ = false;
   std::size_t reversion_ = 0;
-  bool hasData_ = false;
+  std::size_t depth_ = 0;  // open groups
+  std::size_t opens_[maxGroupDepth]{};
+  std::uint64_t passes_[maxGroupDepth]{};
+  std::uint64_t columns_[maxGroupDepth + 1]{};  // per open group, then its parent's
+};
+
+namespace detail {
+
+template <std::size_t N>
+struct StepArray {
+  std::array<FormatStep, N> steps{};
+  std::size_t n = 0;
+  std::uint32_t reach = 0;
+  constexpr void push(const FormatStep& s) { steps[n++] = s; }
+  constexpr std::size_t size() const { return n; }
+};
+
+struct StepCounter {
+  std::size_t n = 0;
+  constexpr void push(const FormatStep&) { ++n; }
+  constexpr std::size_t size() const { return n; }
+};
+
+}  // namespace detail
+
+// The notation of a program constant, as a template argument.
+template <std::size_t N>
+struct FormatText {
+  char chars[N]{};
+  constexpr FormatText(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) chars[i] = s[i];
+  }
+  constexpr std::string_view view() const { return {chars, N - 1}; }
+};
+
+// A program constant: its steps are built by the compiler and live once per
+// notation; the object itself holds nothing and hands out those steps.
+template <FormatText Notation>
+class FormatProgram {
+ public:
+  constexpr FormatProgram() = default;
+  constexpr operator const FormatSteps&() const { return head_; }
+  static constexpr const FormatSteps& steps() { return head_; }
+
+ private:
+  static constexpr std::size_t count_ = [] {
+    detail::StepCounter c;
+    StepBuilder<detail::StepCounter> b(c);
+    parseFormat(Notation.view(), b);
+    return c.n;
+  }();
+  static constexpr detail::StepArray<count_> built_ = [] {
+    detail::StepArray<count_> a;
+    StepBuilder<detail::StepArray<count_>> b(a);
+    parseFormat(Notation.view(), b);
+    a.reach = b.reach();
+    return a;
+  }();
+  static constexpr FormatSteps head_{built_.steps.data(), Notation.chars,
+                                     static_cast<std::uint32_t>(count_), built_.reach};
+};
+
+// A notation parsed at run time: throws std::invalid_argument when malformed.
+class ParsedFormat {
+ public:
+  explicit ParsedFormat(std::string_view notation) : text_(notation) {
+    Out out{steps_};
+    StepBuilder<Out> b(out);
+    parseFormat(text_, b);
+    head_ = {steps_.data(), text_.data(), static_cast<std::uint32_t>(steps_.size()), b.reach()};
+  }
+  ParsedFormat(const ParsedFormat&) = delete;
+  ParsedFormat& operator=(const ParsedFormat&) = delete;
+
+  operator const FormatSteps&() const { return head_; }
+  const FormatSteps& steps() const { return head_; }
+
+ private:
+  struct Out {
+    std::vector<FormatStep>& v;
+    void push(const FormatStep& s) { v.push_back(s); }
+    std::size_t size() const { return v.size(); }
+  };
+  std::string text_;
+  std::vector<FormatStep> steps_;
+  FormatSteps head_{};
 };
 
 }  // namespace recio

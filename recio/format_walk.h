@@ -1,124 +1,121 @@
-// Format control shared by reads and writes: walks a format program's steps
-// to the next data edit descriptor, carrying out the control descriptors it
-// passes and the skips before fields, with group passes and the reversion
-// point.
+// The walk of one formatted transfer over a program's steps and the
+// statement's items, shared by reads and writes. The walk decides what comes
+// next: control steps up to each field, an element of an item for each field
+// element, a new record at the reversion point when the program is used up
+// with elements still waiting, and after the last element the control steps
+// up to the next field or the end of the program. The editor does the record
+// work; it is a template argument, so its calls are inlined into the loop.
+//
+// An editor has skip(columns), slash(), literal(text), element(step, item, k)
+// for element k of an item, texts(item, k, n) for n texts that a repeated A
+// field of their own width serves one after another (their characters follow
+// one another in the record), recordEnd() when the program is used up, and
+// finish() after the last element.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "recio/format_program.h"
+#include "recio/types.h"
 
 namespace recio {
 
-class FormatWalker {
- public:
-  explicit FormatWalker(const FormatProgram& f) : f_(f) {}
-
-  // Moves forward to the next data edit descriptor, carrying out every
-  // control descriptor on the way through the handler (skip, slash,
-  // literal). Returns false at the end of the program.
-  template <class Handler>
-  bool toData(Handler& h) {
-    if (fieldLeft_ > 0) return true;
-    // The common steps inline: the end of the program, or a data edit
-    // descriptor right where the walk stands.
-    if (pc_ == f_.stepCount()) return false;
-    const FormatOp& o = f_.step(pc_);
-    if (o.isData() && o.lead == 0) {
-      fieldLeft_ = o.repeat;
-      return true;
-    }
-    return advance(h);
-  }
-
-  // The data edit descriptor that serves the next element.
-  const FormatOp& current() const { return f_.step(pc_); }
-
-  // One element has been served by the current descriptor; the skip before
-  // the next element it serves comes at once, as the walk would meet it.
-  template <class Handler>
-  void served(Handler& h) {
-    if (--fieldLeft_ == 0) {
-      ++pc_;
-    } else if (const FormatOp& o = f_.step(pc_); o.gap != 0) {
-      h.skip(o.gap);
-    }
-  }
-  // Elements the current repeated field still serves, and n of them served
-  // at once, for a field without gaps (n at most that many).
-  std::uint32_t fieldLeft() const { return fieldLeft_; }
-  void served(std::uint32_t n) {
-    fieldLeft_ -= n;
-    if (fieldLeft_ == 0) ++pc_;
-  }
-
-  // True while a repeated field still has elements to serve.
-  bool insideField() const { return fieldLeft_ > 0; }
-
-  // Starts again at the reversion point, its group with full passes.
-  void revert() {
-    pc_ = f_.stepReversion();
-    depth_ = 0;
-    fieldLeft_ = 0;
-  }
-
- private:
-  // The walk past control descriptors to the next data edit descriptor.
-  // The position is kept in a local while the handler runs, so that its
-  // work on the record does not make the walk reload it.
-  template <class Handler>
-  bool advance(Handler& h) {
-    std::size_t pc = pc_;
-    const std::size_t end = f_.stepCount();
-    for (;;) {
-      if (pc == end) {
-        pc_ = pc;
-        return false;
-      }
-      const FormatOp& o = f_.step(pc);
-      switch (o.kind) {
-        case FormatOp::Kind::Int:
-        case FormatOp::Kind::Text:
-          if (o.lead != 0) h.skip(o.lead);
-          pc_ = pc;
-          fieldLeft_ = o.repeat;
-          return true;
-        case FormatOp::Kind::Skip:
-          h.skip(o.width);
-          break;
-        case FormatOp::Kind::Slash:
-          h.slash();
-          break;
-        case FormatOp::Kind::Literal:
-          h.literal(f_.literal(o));
-          break;
-        case FormatOp::Kind::Open:
-          stack_[depth_++] = {pc, o.repeat};
-          break;
-        case FormatOp::Kind::Close: {
-          Frame& fr = stack_[depth_ - 1];
-          if (--fr.left > 0) {
-            pc = fr.open + 1;
-            continue;
-          }
-          --depth_;
-          break;
-        }
-      }
-      ++pc;
-    }
-  }
-
-  struct Frame {
-    std::size_t open;
-    std::uint32_t left;
-  };
-  const FormatProgram& f_;
-  std::size_t pc_ = 0;
-  std::size_t depth_ = 0;
-  std::uint32_t fieldLeft_ = 0;
-  Frame stack_[FormatProgram::maxDepth];
+// The passes left of each open group.
+struct WalkGroups {
+  std::size_t depth = 0;
+  std::uint16_t passes[maxGroupDepth];
 };
+
+// Carries out the control steps from pc up to the next field, whose lead
+// skip comes with it; returns that field's step, or the End step.
+template <class Editor>
+const FormatStep* walkToField(const FormatSteps& program, const FormatStep* pc, WalkGroups& g,
+                              Editor& ed) {
+  using Kind = FormatStep::Kind;
+  for (;;) {
+    const FormatStep& s = *pc;
+    switch (s.kind) {
+      case Kind::Int:
+      case Kind::Text:
+        if (s.lead != 0) ed.skip(s.lead);
+        return pc;
+      case Kind::Skip:
+        ed.skip(s.lead);
+        break;
+      case Kind::Slash:
+        ed.slash();
+        break;
+      case Kind::Literal:
+        ed.literal(program.literal(s));
+        break;
+      case Kind::Open:
+        g.passes[g.depth++] = s.repeat;
+        break;
+      case Kind::Close:
+        if (--g.passes[g.depth - 1] > 0) {
+          pc = program.steps + s.target + 1;
+          continue;
+        }
+        --g.depth;
+        break;
+      case Kind::End:
+        return pc;
+    }
+    ++pc;
+  }
+}
+
+template <class Editor, class ItemT>
+inline void walkTransfer(const FormatSteps& program, std::span<const ItemT> items, Editor& ed) {
+  using Kind = FormatStep::Kind;
+  const FormatStep* pc = program.steps;
+  std::uint32_t left = 0;  // elements the field at pc still serves
+  WalkGroups groups;
+  // The next field, most often the step where the walk stands; false at
+  // the end of the program.
+  auto toField = [&] {
+    if (!pc->isData() || pc->lead != 0) {
+      pc = walkToField(program, pc, groups, ed);
+      if (!pc->isData()) return false;
+    }
+    left = pc->repeat;
+    return true;
+  };
+
+  for (const ItemT& item : items) {
+    for (std::uint32_t k = 0; k < item.count;) {
+      if (left == 0 && !toField()) {
+        // Elements are still waiting: a new record, from the reversion
+        // point, its group with full passes.
+        ed.recordEnd();
+        pc = program.steps + pc->target;
+        groups.depth = 0;
+        if (!toField()) return;  // no field to go on with
+      }
+      const FormatStep& s = *pc;
+      if (s.kind == Kind::Text && item.kind == Item::Kind::Text && s.width == item.textLen &&
+          s.gap == 0) {
+        const std::uint32_t n = std::min(left, item.count - k);
+        ed.texts(item, k, n);
+        k += n;
+        left -= n;
+        if (left == 0) ++pc;
+        continue;
+      }
+      ed.element(s, item, k);
+      ++k;
+      if (--left == 0) {
+        ++pc;
+      } else if (s.gap != 0) {
+        ed.skip(s.gap);
+      }
+    }
+  }
+  if (left == 0 && pc->kind != Kind::End) walkToField(program, pc, groups, ed);
+  ed.finish();
+}
 
 }  // namespace recio

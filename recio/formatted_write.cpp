@@ -1,7 +1,8 @@
 // Output editing: I and A fields, pending blanks, literals and record ends,
 // for the console (carriage control) and for file units (CR LF).
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "recio/bytes.h"
@@ -70,19 +71,52 @@ class FileSink {
  public:
   explicit FileSink(FileUnit& u) : u_(u) {}
   void chars(const char* p, std::size_t n) { u_.append(p, n); }
-  void end() { u_.append("\r\n", 2); }
   void record(const char* p, std::size_t n) { u_.appendRecord(p, n); }
 
  private:
   FileUnit& u_;
 };
 
+// Two decimal digits for each value below 100.
+constexpr std::array<char, 200> digitPairs = [] {
+  std::array<char, 200> t{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// The decimal digits of u, written so that they end just before `end`.
+inline void decimalDigits(std::uint32_t u, char* end) {
+  while (u >= 100) {
+    const std::uint32_t r = u % 100;
+    u /= 100;
+    end -= 2;
+    std::memcpy(end, &digitPairs[2 * r], 2);
+  }
+  if (u >= 10) {
+    std::memcpy(end - 2, &digitPairs[2 * u], 2);
+  } else {
+    end[-1] = static_cast<char>('0' + u);
+  }
+}
+
+// How many decimal digits u has: from its bit width, then one comparison.
+inline std::size_t digitCount(std::uint32_t u) {
+  static constexpr std::uint32_t powers[10] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
+  const unsigned t = static_cast<unsigned>(std::bit_width(u | 1u)) * 1233 >> 12;
+  return t + 1 - (u < powers[t]);
+}
+
+// The editor of a write: assembles each record in a line and hands it to
+// the sink whole, or in pieces when it is longer than the line.
 template <class Sink>
 class Writer {
  public:
-  Writer(const FormatProgram& f, Sink& sink) : walk_(f), sink_(sink) {}
+  explicit Writer(Sink& sink) : sink_(sink) {}
 
-  // Control descriptors met by the walk.
   void skip(std::size_t n) { pending_ += n; }
   void slash() { endRecord(); }
   void literal(std::string_view text) {
@@ -90,40 +124,44 @@ class Writer {
     flushPending();
     put(text.data(), text.size());
   }
-
-  void run(std::span<const Item> items) {
-    for (const Item& item : items) {
-      for (std::uint32_t k = 0; k < item.count;) {
-        if (!walk_.toData(*this)) {
-          // The program is used up with elements still waiting: end the
-          // record and go on at the reversion point.
-          endRecord();
-          walk_.revert();
-          if (!walk_.toData(*this)) return;  // no data descriptor to revert to
-        }
-        const FormatOp& op = walk_.current();
-        if (op.kind == FormatOp::Kind::Text && item.kind == Item::Kind::Text &&
-            op.width == item.textLen && op.gap == 0) {
-          // A repeated A field over consecutive texts of its own width: their
-          // characters follow one another, so they go in one piece.
-          std::uint32_t m = std::min(walk_.fieldLeft(), item.count - k);
-          flushPending();
-          put(static_cast<const char*>(item.data) + std::size_t{k} * item.textLen,
-              std::size_t{m} * item.textLen);
-          walk_.served(m);
-          k += m;
-          continue;
-        }
-        edit(op, item, k);
-        walk_.served(*this);
-        ++k;
-      }
-    }
-    // After the last element: control descriptors up to the next data
-    // descriptor or the end of the program, then the record ends once more.
-    if (!walk_.insideField()) walk_.toData(*this);
-    endRecord();
+  void texts(const Item& item, std::uint32_t k, std::uint32_t n) {
+    flushPending();
+    put(static_cast<const char*>(item.data) + std::size_t{k} * item.textLen,
+        std::size_t{n} * item.textLen);
   }
+  void element(const FormatStep& s, const Item& item, std::uint32_t k) {
+    const std::size_t w = s.width;
+    if (item.kind == Item::Kind::Text) {
+      const char* t = static_cast<const char*>(item.data) + std::size_t{k} * item.textLen;
+      const std::size_t len = item.textLen;
+      if (w > len) pending_ += w - len;
+      flushPending();
+      put(t, std::min(w, len));
+      return;
+    }
+    const i32 v = item.kind == Item::Kind::I16 ? static_cast<const i16*>(item.data)[k]
+                                               : static_cast<const i32*>(item.data)[k];
+    const std::uint32_t u =
+        v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+    const std::size_t len = digitCount(u) + (v < 0);
+    if (len > w) {
+      flushPending();
+      writeAsterisks(w);
+      return;
+    }
+    pending_ += w - len;
+    if (pending_ + len > lineSize - len_) flushPending();
+    if (pending_ + len > lineSize - len_) spill();
+    // Blanks and the number go straight into the line.
+    fillBlanks(line_ + len_, pending_);
+    len_ += pending_;
+    pending_ = 0;
+    if (v < 0) line_[len_] = '-';
+    len_ += len;
+    decimalDigits(u, line_ + len_);
+  }
+  void recordEnd() { endRecord(); }
+  void finish() { endRecord(); }
 
  private:
   // The record is assembled here and handed to the sink whole; one longer
@@ -155,7 +193,7 @@ class Writer {
   void flushPending() {
     while (pending_ != 0) {
       if (len_ == lineSize) spill();
-      std::size_t k = std::min(pending_, lineSize - len_);
+      const std::size_t k = std::min(pending_, lineSize - len_);
       fillBlanks(line_ + len_, k);
       len_ += k;
       pending_ -= k;
@@ -166,51 +204,16 @@ class Writer {
     sink_.record(line_, len_);
     len_ = 0;
   }
-
-  void edit(const FormatOp& op, const Item& item, std::uint32_t k) {
-    const std::size_t w = op.width;
-    if (item.kind == Item::Kind::Text) {
-      const char* t = static_cast<const char*>(item.data) + std::size_t{k} * item.textLen;
-      std::size_t len = item.textLen;
-      if (w > len) pending_ += w - len;
-      flushPending();
-      put(t, std::min(w, len));
-      return;
-    }
-    i32 v = item.kind == Item::Kind::I16 ? static_cast<const i16*>(item.data)[k]
-                                         : static_cast<const i32*>(item.data)[k];
-    char digits[12];
-    auto res = std::to_chars(digits, digits + sizeof digits, v);
-    std::size_t len = static_cast<std::size_t>(res.ptr - digits);
-    if (len > w) {
-      flushPending();
-      writeAsterisks(w);
-      return;
-    }
-    pending_ += w - len;
-    if (pending_ + len <= lineSize - len_) {
-      // The usual case: blanks and digits fit the line.
-      fillBlanks(line_ + len_, pending_);
-      copyShort(line_ + len_ + pending_, digits, len);
-      len_ += pending_ + len;
-      pending_ = 0;
-      return;
-    }
-    flushPending();
-    putShort(digits, len);
-  }
-
   void writeAsterisks(std::size_t w) {
     static constexpr char stars[16] = {'*', '*', '*', '*', '*', '*', '*', '*',
                                        '*', '*', '*', '*', '*', '*', '*', '*'};
     while (w > 0) {
-      std::size_t k = w < sizeof stars ? w : sizeof stars;
+      const std::size_t k = std::min(w, sizeof stars);
       putShort(stars, k);
       w -= k;
     }
   }
 
-  FormatWalker walk_;
   Sink& sink_;
   std::size_t pending_ = 0;
   std::size_t len_ = 0;
@@ -219,16 +222,18 @@ class Writer {
 
 }  // namespace
 
-void formattedWrite(UnitNumber unit, const FormatProgram& program, std::span<const Item> items) {
+void formattedWrite(UnitNumber unit, const FormatSteps& program, std::span<const Item> items) {
   if (unit == console) {
     ConsoleSink sink(runState().console);
-    Writer<ConsoleSink>(program, sink).run(items);
+    Writer<ConsoleSink> w(sink);
+    walkTransfer(program, items, w);
     return;
   }
   FileUnit& u = requireUnit(unit);
   u.beginWrite();
   FileSink sink(u);
-  Writer<FileSink>(program, sink).run(items);
+  Writer<FileSink> w(sink);
+  walkTransfer(program, items, w);
 }
 
 }  // namespace recio

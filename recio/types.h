@@ -66,8 +66,9 @@ struct Item {
         kind(k) {}
 };
 
-// An item that a read fills. It binds only to modifiable storage, so a read
-// into a temporary does not compile.
+// An item that a read fills. It binds only to modifiable storage, and the
+// read statements take their items as lvalues, so a read into a temporary or
+// a constant does not compile.
 struct ReadItem : Item {
   constexpr ReadItem(i16& v) : Item(Kind::I16, &v, 1, 0) {}
   constexpr ReadItem(i32& v) : Item(Kind::I32, &v, 1, 0) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <span>
 
 #include "recio/types.h"
@@ -14,8 +15,11 @@ namespace recio {
 // a longer record. A failure ends the run.
 void unformattedRead(UnitNumber unit, std::span<const ReadItem> items);
 
+// The items are the caller's own modifiable objects: a read into a
+// temporary or a constant does not compile.
 template <class... Items>
-void unformattedRead(UnitNumber unit, Items&&... items) {
+requires(std::constructible_from<ReadItem, Items&>&&...) void unformattedRead(UnitNumber unit,
+                                                                              Items&... items) {
   const std::array<ReadItem, sizeof...(Items)> list{ReadItem(items)...};
   unformattedRead(unit, std::span<const ReadItem>(list));
 }

@@ -7,8 +7,8 @@
 namespace savedump {
 namespace {
 
-constexpr recio::FormatProgram i16Rows{"(/, /, (1X, 10I8))"};
-constexpr recio::FormatProgram i32Rows{"(/, /, (1X, 5I16))"};
+constexpr recio::FormatProgram<"(/, /, (1X, 10I8))"> i16Rows;
+constexpr recio::FormatProgram<"(/, /, (1X, 5I16))"> i32Rows;
 
 // Where each field's values start among the values of its type.
 constexpr std::array<std::uint16_t, fields.size()> starts = [] {

@@ -20,11 +20,11 @@ namespace {
 using recio::i32;
 using recio::Text;
 
-constexpr recio::FormatProgram kHeader{"(A59)"};
-constexpr recio::FormatProgram kSection{"(I4)"};
-constexpr recio::FormatProgram kDescription{"(I4, A72)"};
-constexpr recio::FormatProgram kTravel{"(I4, 10I7, I6)"};
-constexpr recio::FormatProgram kWord{"(I4, A4)"};
+constexpr recio::FormatProgram<"(A59)"> kHeader;
+constexpr recio::FormatProgram<"(I4)"> kSection;
+constexpr recio::FormatProgram<"(I4, A72)"> kDescription;
+constexpr recio::FormatProgram<"(I4, 10I7, I6)"> kTravel;
+constexpr recio::FormatProgram<"(I4, A4)"> kWord;
 
 // One field of a layout, in the order its columns come.
 struct Field {
@@ -33,16 +33,16 @@ struct Field {
 };
 
 struct Layout {
-  const recio::FormatProgram* program;
+  const recio::FormatSteps* program;
   std::vector<Field> fields;  // the fields that receive an item
 };
 
 const std::vector<Layout>& layouts() {
   static const std::vector<Layout> all = {
-      {&kHeader, {{false, 59}}},
-      {&kSection, {{true, 4}}},
-      {&kDescription, {{true, 4}, {false, 72}}},
-      {&kTravel,
+      {&kHeader.steps(), {{false, 59}}},
+      {&kSection.steps(), {{true, 4}}},
+      {&kDescription.steps(), {{true, 4}, {false, 72}}},
+      {&kTravel.steps(),
        {{true, 4},
         {true, 7},
         {true, 7},
@@ -54,7 +54,7 @@ const std::vector<Layout>& layouts() {
         {true, 7},
         {true, 7},
         {true, 7}}},
-      {&kWord, {{true, 4}, {false, 4}}},
+      {&kWord.steps(), {{true, 4}, {false, 4}}},
   };
   return all;
 }

@@ -15,9 +15,9 @@ using namespace recio;
 using testing_support::runInProcess;
 using testing_support::TempDir;
 
-constexpr FormatProgram kOut{"(I6)"};
-constexpr FormatProgram kBack{"(2A3)"};
-constexpr FormatProgram kLine{"(A8)"};
+constexpr FormatProgram<"(I6)"> kOut;
+constexpr FormatProgram<"(2A3)"> kBack;
+constexpr FormatProgram<"(A8)"> kLine;
 
 TEST(FileUnit, WriteRewindReadGivesBackTheRecordAndTheFileHoldsOnlyTheLast) {
   TempDir dir;

@@ -36,7 +36,7 @@ TEST(FormatSteps, SkipsAndOneFieldGroupsWriteAsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notation);
     TempDir dir;
-    FormatProgram p(c.notation);
+    ParsedFormat p(c.notation);
     auto r = runInProcess(dir, [&] {
       openUnit(3, "out");
       formattedWrite(3, p, i32{7}, std::span<const Text<2>>(kWords).first(c.words));
@@ -63,7 +63,7 @@ TEST(FormatSteps, SkipsAndOneFieldGroupsReadAsWritten) {
     SCOPED_TRACE(c.notation);
     TempDir dir;
     dir.write("in", std::string(c.file));
-    FormatProgram p(c.notation);
+    ParsedFormat p(c.notation);
     i32 n = 0;
     Words w{};
     auto r = runInProcess(dir, [&] {

@@ -22,7 +22,7 @@ struct ReadOutcome {
 ReadOutcome readTwo(const char* notation, const std::string& fileBytes, bool two) {
   TempDir dir;
   dir.write("in", fileBytes);
-  FormatProgram p(notation);
+  ParsedFormat p(notation);
   ReadOutcome o{};
   o.a = o.b = -999;
   auto r = runInProcess(dir, [&] {
@@ -86,7 +86,7 @@ TEST(FormattedRead, IntegerFieldFailures) {
 TEST(FormattedRead, I16ElementOutOfRangeIsOverflow) {
   TempDir dir;
   dir.write("in", "40000\n");
-  static constexpr FormatProgram p{"(I6)"};
+  static constexpr FormatProgram<"(I6)"> p;
   auto r = runInProcess(dir, [] {
     openUnit(1, "in");
     i16 v;
@@ -109,10 +109,10 @@ TEST(FormattedRead, CommaEndsAFieldAndCarriageReturnEndsTheRecord) {
 TEST(FormattedRead, TextFieldsAndShortRecords) {
   TempDir dir;
   dir.write("in", std::string("  12abc\n    12\nxyzw\x1a\n  -1\n"));
-  static constexpr FormatProgram desc{"(I4, A72)"};
-  static constexpr FormatProgram cells{"(2A3)"};
-  static constexpr FormatProgram wide{"(A6)"};
-  static constexpr FormatProgram num{"(I4)"};
+  static constexpr FormatProgram<"(I4, A72)"> desc;
+  static constexpr FormatProgram<"(2A3)"> cells;
+  static constexpr FormatProgram<"(A6)"> wide;
+  static constexpr FormatProgram<"(I4)"> num;
   i32 n = 0;
   Text<72> t{};
   Text<3> c1{}, c2{};
@@ -137,13 +137,13 @@ TEST(FormattedRead, TextFieldsAndShortRecords) {
 TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
   TempDir dir;
   dir.write("in", "   7      8     12     31" + std::string(49, ' ') + "LETTERS\n  -1\n");
-  static constexpr FormatProgram travel{"(I4, 10I7, I6)"};
-  static constexpr FormatProgram num{"(I4)"};
+  static constexpr FormatProgram<"(I4, 10I7, I6)"> travel;
+  static constexpr FormatProgram<"(I4)"> num;
   std::array<i32, 11> row{};
   i32 next = 0;
   auto r = runInProcess(dir, [&] {
     openUnit(1, "in");
-    formattedRead(1, travel, std::span<i32>(row));
+    formattedRead(1, travel, row);
     formattedRead(1, num, next);
   });
   ASSERT_EQ(r.status, 0) << r.err;
@@ -156,7 +156,7 @@ TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
 TEST(FormattedRead, SecondRecordNeededAtEndOfFileFails) {
   TempDir dir;
   dir.write("in", "   1\n");
-  static constexpr FormatProgram p{"(I4)"};
+  static constexpr FormatProgram<"(I4)"> p;
   auto r = runInProcess(dir, [&] {
     openUnit(1, "in");
     i32 a, b;

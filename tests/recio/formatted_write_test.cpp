@@ -18,9 +18,9 @@ using testing_support::runInProcess;
 using testing_support::TempDir;
 
 // The records one write leaves in a file, as the file's bytes.
-std::string fileRecords(const char* notation, const std::function<void(const FormatProgram&)>& w) {
+std::string fileRecords(const char* notation, const std::function<void(const FormatSteps&)>& w) {
   TempDir dir;
-  FormatProgram p(notation);
+  ParsedFormat p(notation);
   auto r = runInProcess(dir, [&] {
     openUnit(3, "out");
     w(p);
@@ -63,7 +63,7 @@ TEST(FormattedWrite, IntegerEditing) {
   };
   for (const Case& c : cases) {
     std::string got =
-        fileRecords(c.notation, [&](const FormatProgram& p) { formattedWrite(3, p, c.value); });
+        fileRecords(c.notation, [&](const FormatSteps& p) { formattedWrite(3, p, c.value); });
     EXPECT_EQ(got, std::string(c.record) + "\r\n") << c.notation << " " << c.value;
   }
 }
@@ -96,7 +96,7 @@ TEST(FormattedWrite, FormatControlAndReversion) {
   for (const Case& c : cases) {
     std::vector<i32> v = oneTo(c.elements);
     std::string got = fileRecords(
-        c.notation, [&](const FormatProgram& p) { formattedWrite(3, p, std::span<const i32>(v)); });
+        c.notation, [&](const FormatSteps& p) { formattedWrite(3, p, std::span<const i32>(v)); });
     EXPECT_EQ(got, c.records) << c.notation << " with " << c.elements;
   }
 }
@@ -110,7 +110,7 @@ std::string consoleBytes(const std::function<void()>& writes) {
 }
 
 TEST(ConsoleWrite, CarriageControlTable) {
-  static constexpr FormatProgram lit{"(A3)"};
+  static constexpr FormatProgram<"(A3)"> lit;
   struct Case {
     const char* first;   // record written first ("" for none)
     const char* second;  // record whose spacing is checked
@@ -143,12 +143,12 @@ TEST(ConsoleWrite, CarriageControlTable) {
 }
 
 TEST(ConsoleWrite, LocationHeaderAsFirstOutputAndAfterOpenLine) {
-  static constexpr FormatProgram header{"(/, /, 1X, I4, 2X, A72)"};
+  static constexpr FormatProgram<"(/, /, 1X, I4, 2X, A72)"> header;
   const Text<72> desc = text<72>("Ledge over a river.");
   const std::string line = "  12  " + std::string(desc.begin(), desc.end());
   EXPECT_EQ(consoleBytes([&] { formattedWrite(console, header, i32{12}, desc); }),
             "\r\n\r\n" + line + "\r\n");
-  static constexpr FormatProgram one{"(A2)"};
+  static constexpr FormatProgram<"(A2)"> one;
   EXPECT_EQ(consoleBytes([&] {
               formattedWrite(console, one, text<2>(" x"));
               formattedWrite(console, header, i32{12}, desc);
@@ -157,15 +157,58 @@ TEST(ConsoleWrite, LocationHeaderAsFirstOutputAndAfterOpenLine) {
 }
 
 TEST(ConsoleWrite, TravelHeaderStartsAPageAndLeavesAnEmptyLineOpen) {
-  static constexpr FormatProgram travel{"(\"1travel\", /, /)"};
+  static constexpr FormatProgram<"(\"1travel\", /, /)"> travel;
   EXPECT_EQ(consoleBytes([] { formattedWrite(console, travel); }), "\r\n\f\b \rtravel\r\n\r\n\r\n");
 }
 
 TEST(ConsoleWrite, AFieldFillingItsColumnsLosesItsFirstCharacter) {
-  static constexpr FormatProgram f{"(I8)"};
+  static constexpr FormatProgram<"(I8)"> f;
   EXPECT_EQ(consoleBytes([] { formattedWrite(console, f, i32{-1234567}); }), "1234567\r\n");
   EXPECT_EQ(consoleBytes([] { formattedWrite(console, f, i32{10000000}); }),
             "\r\n\f\b \r0000000\r\n");
 }
 
 }  // namespace
+
+// Records longer than the writer assembles at once reach a file whole and
+// the console with their carriage control taken from the first character.
+TEST(FormattedWrite, RecordsLongerThanTheAssemblyLine) {
+  Text<250> first;
+  for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<char>('a' + i % 26);
+  first[0] = '1';
+  const Text<20> second = text<20>("tail of the record");
+  const std::string a(first.begin(), first.end()), b(second.begin(), second.end());
+  const std::string longLiteral(300, '=');
+  const std::string number = std::string(244, ' ') + "-12345";  // in A250
+  struct Case {
+    std::string notation;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"(A250, 10X, A20, I8)", {a + std::string(10, ' ') + b + "  -12345"}},
+      {"(A250, A20, 40X)", {a + b, number}},
+      {"(A250, 300X, A20)", {a + std::string(300, ' ') + b, number}},
+      {"(A250, \"" + longLiteral + "\", I3)", {a + longLiteral + "tai", number + longLiteral}},
+      {"(3(A250), A2)", {a + std::string(230, ' ') + b + number}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notation);
+    ParsedFormat p(c.notation);
+    auto write = [&](UnitNumber unit) { formattedWrite(unit, p, first, second, i32{-12345}); };
+    TempDir dir;
+    auto r = runInProcess(dir, [&] {
+      openUnit(3, "out");
+      write(3);
+      write(console);
+    });
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file, shown;
+    for (const std::string& rec : c.records) {
+      file += rec + "\r\n";
+      // The first record starts a page ('1'); a blank starts a new line.
+      shown += (shown.empty() ? "\r\n\f\b \r" : "\r\n") + rec.substr(1);
+    }
+    EXPECT_EQ(dir.read("out"), file);
+    EXPECT_EQ(r.out, shown + "\r\n");  // the last line is ended with the run
+  }
+}

@@ -11,8 +11,8 @@ namespace {
 
 using namespace recio;
 
-constexpr FormatProgram kNumber{"(I4)"};
-constexpr FormatProgram kLine{"(1X, I4)"};
+constexpr FormatProgram<"(I4)"> kNumber;
+constexpr FormatProgram<"(1X, I4)"> kLine;
 
 void body() {
   i32 c = 0;

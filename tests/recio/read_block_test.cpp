@@ -14,9 +14,9 @@ using namespace recio;
 using testing_support::runInProcess;
 using testing_support::TempDir;
 
-constexpr FormatProgram kPad{"(A1)"};
-constexpr FormatProgram kNumberAndWord{"(I4, A4)"};
-constexpr FormatProgram kNumber{"(I4)"};
+constexpr FormatProgram<"(A1)"> kPad;
+constexpr FormatProgram<"(I4, A4)"> kNumberAndWord;
+constexpr FormatProgram<"(I4)"> kNumber;
 
 TEST(ReadBlock, RecordsAcrossABlockBoundaryReadAlike) {
   const std::string tail = "  12ab\r9\n  34cdef\r\n -7\n  5";

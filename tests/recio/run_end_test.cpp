@@ -12,7 +12,7 @@ using namespace recio;
 using testing_support::runInProcess;
 using testing_support::TempDir;
 
-constexpr FormatProgram kLine{"(1X, I4)"};
+constexpr FormatProgram<"(1X, I4)"> kLine;
 
 TEST(RunEnd, StopAfterConsoleOutputAndWithout) {
   TempDir dir;

@@ -175,7 +175,8 @@ TEST(UnformattedRead, EveryDivisionOfAPayloadReadsBackTheSame) {
       std::vector<Text<1>> rest(n - head.size());
       i16 after = 0;
       auto r = onFile(dir, f.bytes(), [&] {
-        unformattedRead(1, std::span<Text<1>>(head), std::span<Text<1>>(rest));
+        std::span<Text<1>> h(head), t(rest);
+        unformattedRead(1, h, t);
         unformattedRead(1, after);
       });
       ASSERT_EQ(r.status, 0) << "payload " << n << ", final segment " << last << r.err;
@@ -202,7 +203,8 @@ TEST(UnformattedRead, AnItemLargerThanTheReadBlockStreamsWhole) {
   std::vector<i32> big(count);
   i16 after1 = 0, skipped = 0, after2 = 0;
   auto r = onFile(dir, f.bytes(), [&] {
-    unformattedRead(1, first, std::span<i32>(big));
+    std::span<i32> values(big);
+    unformattedRead(1, first, values);
     unformattedRead(1, after1);
     unformattedRead(1, skipped);
     unformattedRead(1, after2);
@@ -265,7 +267,8 @@ TEST(UnformattedRead, FailuresOfTheReader) {
     std::array<i16, 3> v{};
     auto r = onFile(dir, c.file, [&] {
       for (int k = 0; k < c.reads; ++k) {
-        unformattedRead(1, std::span<i16>(v).first(static_cast<std::size_t>(c.items)));
+        std::span<i16> items = std::span<i16>(v).first(static_cast<std::size_t>(c.items));
+        unformattedRead(1, items);
       }
     });
     EXPECT_EQ(r.status, 1) << c.what;

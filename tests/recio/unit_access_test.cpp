@@ -24,8 +24,8 @@ TEST(UnitAccess, WriteOnlyFileTakesItsRecordsButFailsTheFirstRead) {
   dir.write("wo", "old contents\r\n");
   ::chmod((dir.path() / "wo").c_str(), 0222);
   auto r = runInProcessAsOrdinaryUser(dir, 0777, [] {
-    static constexpr FormatProgram out{"(I6)"};
-    static constexpr FormatProgram back{"(2A3)"};
+    static constexpr FormatProgram<"(I6)"> out;
+    static constexpr FormatProgram<"(2A3)"> back;
     openUnit(3, "wo");
     formattedWrite(3, out, i16{12});
     rewindUnit(3);
@@ -45,7 +45,7 @@ TEST(UnitAccess, ReadOnlyFileReadsButFailsTheRewindThatWouldWriteItsBytes) {
   dir.write("ro", "   5\n");
   ::chmod((dir.path() / "ro").c_str(), 0444);
   auto r = runInProcessAsOrdinaryUser(dir, 0777, [] {
-    static constexpr FormatProgram n{"(I4)"};
+    static constexpr FormatProgram<"(I4)"> n;
     openUnit(3, "ro");
     i32 v;
     formattedRead(3, n, v);
