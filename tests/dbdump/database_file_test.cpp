@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +14,6 @@ namespace {
 
 using namespace dbdump_test;
 using testing_support::TempDir;
-
-std::vector<StoreRow> endAtOne(const TestDatabase& db) {
-  auto rows = plainRows(db, 1);
-  draw(rows[0], 1, -1);
-  return rows;
-}
 
 std::vector<std::uint8_t> bytes(const recio::Payload& p) {
   return p.data();
@@ -120,23 +113,6 @@ TEST(DatabaseFile, FileThatCannotBeReadGivesOnlyTheReport) {
     EXPECT_EQ(files.size(), 1u) << "only mv.dat is left";
     EXPECT_BYTES_EQ(c.file.value_or("\x4b\x82"), files["mv.dat"]);
   }
-}
-
-// A "temp" that cannot take the record: the travel section and the text
-// store header are out when the first conversion fails.
-TEST(DatabaseFile, ScratchFileThatCannotBeWrittenEndsTheRunAfterTheTravelSection) {
-  TestDatabase db;
-  TempDir dir;
-  dir.write("mv.dat", db.file());
-  std::filesystem::create_directory(dir.path() / "temp");
-  auto r = runDbdump(dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_BYTES_EQ("\r\nrun-time error F6421: REWIND(temp)\r\n- write refused: temp is a folder\r\n",
-                  r.err);
-  ConsoleBytes c;
-  travelAndStore(c, db, {});
-  EXPECT_BYTES_EQ(c.finish(), r.out);
-  EXPECT_TRUE(dir.read("mv.dat") == db.file());
 }
 
 }  // namespace

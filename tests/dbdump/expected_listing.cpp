@@ -57,6 +57,12 @@ void draw(StoreRow& row, int position, std::int16_t value) {
   row.value[c + 1] = six.substr(3);
 }
 
+std::vector<StoreRow> endAtOne(const TestDatabase& db) {
+  auto rows = plainRows(db, 1);
+  draw(rows[0], 1, -1);
+  return rows;
+}
+
 void travelAndStore(ConsoleBytes& c, const TestDatabase& db, const std::vector<StoreRow>& rows) {
   c.records({"1travel", "", ""});
   const auto& travel = db.ints("travel");

@@ -50,6 +50,10 @@ std::vector<StoreRow> plainRows(const TestDatabase& db, int n);
 // the value row and the next.
 void draw(StoreRow& row, int position, std::int16_t value);
 
+// The rows of a database whose chain ends where it starts: the end value at
+// position 1, in row 1.
+std::vector<StoreRow> endAtOne(const TestDatabase& db);
+
 // The travel section, the text store header and the rows given.
 void travelAndStore(ConsoleBytes& c, const TestDatabase& db, const std::vector<StoreRow>& rows);
 // The variable listing and the banner.

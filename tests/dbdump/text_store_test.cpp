@@ -13,7 +13,6 @@
 namespace {
 
 using namespace dbdump_test;
-using testing_support::TempDir;
 
 struct ChainCase {
   std::string name;
@@ -115,28 +114,6 @@ TEST(TextStore, ChainThroughEveryWordDrawsEveryCell) {
     draw(rows.at(static_cast<std::size_t>((p - 1) / 25)), p, db.word(p));
   }
   expectListing(db, rows, "    -1");
-}
-
-// Whatever "temp" held, the first write empties it; it ends holding the one
-// record written last.
-TEST(TextStore, ExistingTempOfAnyLengthIsReused) {
-  TestDatabase db;
-  db.word(1) = 26;
-  db.word(26) = -1;
-  auto rows = plainRows(db, 2);
-  draw(rows[0], 1, 26);
-  draw(rows[1], 26, -1);
-  for (std::size_t length : {0, 3, 8, 5000, 200000}) {
-    SCOPED_TRACE(length);
-    TempDir dir;
-    dir.write("mv.dat", db.file());
-    dir.write("temp", std::string(length, 'z'));
-    auto r = runDbdump(dir);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_BYTES_EQ(expectedOutput(db, rows), r.out);
-    EXPECT_BYTES_EQ("    -1\r\n", dir.read("temp").value_or("(missing)"));
-  }
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ std::string outputOf(const TestDatabase& db) {
   return r.out;
 }
 
-std::vector<StoreRow> endAtOne(const TestDatabase& db) {
-  auto rows = plainRows(db, 1);
-  draw(rows[0], 1, -1);
-  return rows;
-}
-
 TEST(VariableListing, EveryVariableUnderItsLabelInRecordOrder) {
   TestDatabase db;
   expectListing(db, endAtOne(db), "    -1");
