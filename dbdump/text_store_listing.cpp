@@ -1,9 +1,10 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
-#include "dbdump/listings.h"
+#include "dbdump/dbdump.h"
 #include "recio/format.h"
 #include "recio/units.h"
 
@@ -12,8 +13,9 @@ namespace dbdump {
 namespace {
 
 using Cell = recio::Text<3>;
+using recio::Item;
+using recio::ReadItem;
 
-constexpr recio::UnitNumber scratchUnit = 3;
 constexpr recio::FormatProgram<R"(("1lines", /, /))"> storeHeader;
 constexpr recio::FormatProgram<"(3X, 25A3, I6)"> textRowFormat;
 constexpr recio::FormatProgram<"(1X, 26A3)"> valueRowFormat;
@@ -21,97 +23,116 @@ constexpr recio::FormatProgram<"(I6)"> linkValueOut;
 constexpr recio::FormatProgram<"(2A3)"> linkValueBack;
 
 constexpr Cell blankCell = recio::text<3>("");
-constexpr Cell negativeMarker = recio::text<3>("## ");
-constexpr Cell positiveMarker = recio::text<3>("// ");
 
-// The working state of the section; value-initialised, so `linkval` is 0
-// before the first visit and the first row is built.
-struct Walk {
-  i32 rowend;
-  i32 linkpos;
-  i16 linkval;
-  i16 column;
+// A value row with no values: 26 cells, one more than a row has words, for
+// the right half of cell 25's value.
+using ValueRow = std::array<Cell, rowWords + 1>;
+constexpr ValueRow blankValues = [] {
+  ValueRow r{};
+  r.fill(blankCell);
+  return r;
+}();
+
+// What the section's statements transfer, with their item lists, built once:
+// a row of the store as text with the chain's markers over it, its row of
+// link values, and the scratch conversion of one link value.
+struct Rows {
+  i32 rowend = 0;
+  // A text cell is a word's two bytes, or a marker's, and a blank that
+  // nothing overwrites.
   std::array<Cell, rowWords> textrow;
-  std::array<Cell, rowWords + 1> valrow;  // one more, for the right half of cell 25's value
-  std::array<Cell, 2> numcell;
-  std::bitset<storeWords + 1> visited;  // by position
-  bool broken;                          // the chain left the store or came back on itself
+  ValueRow valrow;
+  i16 linkval = 0;
+  std::array<Cell, 2> numcell{};
+
+  const std::array<Item, 2> textRowItems{textrow, rowend};
+  const std::array<Item, 1> valueRowItems{valrow};
+  const std::array<Item, 1> valueOutItems{linkval};
+  const std::array<ReadItem, 1> valueBackItems{numcell};
+
+  Rows() { textrow.fill(blankCell); }
+  Rows(const Rows&) = delete;
+  Rows& operator=(const Rows&) = delete;
+
+  // Starts the row that ends at `end`: each word as text, its first byte (the
+  // low one) first, and no values.
+  void start(const CompiledDatabase& db, i32 end) {
+    rowend = end;
+    const i16* word = &db.lines[static_cast<std::size_t>(end - rowWords)];
+    for (Cell& c : textrow) {
+      const auto bits = static_cast<std::uint16_t>(*word++);
+      const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+      std::memcpy(c.data(), bytes, sizeof bytes);
+    }
+    valrow = blankValues;
+  }
+
+  // Draws a visited link word in the cell of its position's column, over what
+  // the cell held: "##" for a negative value, "//" for a positive one, and
+  // the value's six characters, turned into text through the scratch file,
+  // over that cell of the value row and the next. The conversion is a write,
+  // a rewind, a read of the two halves and a rewind, so the file always holds
+  // the last value converted.
+  void draw(i32 position, i16 value) {
+    linkval = value;
+    recio::formattedWrite(scratchUnit, linkValueOut, std::span<const Item>(valueOutItems));
+    recio::rewindUnit(scratchUnit);
+    recio::formattedRead(scratchUnit, linkValueBack, std::span<const ReadItem>(valueBackItems));
+    recio::rewindUnit(scratchUnit);
+    const auto cell = (static_cast<std::uint32_t>(position) - 1) % rowWords;
+    if (value != 0) textrow[cell][0] = textrow[cell][1] = value < 0 ? '#' : '/';
+    std::memcpy(valrow[cell].data(), numcell.data(), sizeof numcell);
+  }
+
+  void write() const {
+    recio::formattedWrite(recio::console, textRowFormat, std::span<const Item>(textRowItems));
+    recio::formattedWrite(recio::console, valueRowFormat, std::span<const Item>(valueRowItems));
+  }
 };
 
-// A word of the store as text: its first byte (the low one) first, then a blank.
-Cell wordText(i16 word) {
-  const auto bits = static_cast<std::uint16_t>(word);
-  return Cell{static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8), ' '};
-}
-
-// Turns `linkval` into its six characters through the scratch file: a write,
-// a rewind, a read of the two halves and a rewind, so the file always holds
-// the last value converted.
-void convertLinkValue(Walk& w) {
-  recio::formattedWrite(scratchUnit, linkValueOut, w.linkval);
-  recio::rewindUnit(scratchUnit);
-  recio::formattedRead(scratchUnit, linkValueBack, w.numcell);
-  recio::rewindUnit(scratchUnit);
-}
-
-void noteBrokenChain(const Walk& w, const std::string& why) {
-  recio::writeNote("link chain broken at position " + std::to_string(w.linkpos) + ": value " +
-                   std::to_string(w.linkval) + " " + why);
-}
-
-// Moves `linkpos` to the word that the value just visited names, unless it
-// names no word of the store or one the walk has visited: the walk then
-// stops for good, which keeps it inside the store and finite.
-void followLink(Walk& w) {
-  const i32 next = std::abs(static_cast<i32>(w.linkval));
-  if (next == 0 || next > storeWords) {
-    noteBrokenChain(w, "names no word of the store");
-    w.broken = true;
-  } else if (w.visited.test(static_cast<std::size_t>(next))) {
-    noteBrokenChain(w, "leads back to position " + std::to_string(next) + ", already visited");
-    w.broken = true;
-  } else {
-    w.linkpos = next;
-  }
-}
-
-// Reads the link word at `linkpos` and draws its marker and value in the
-// current row, in the cell its position gives, over what the cell held.
-void visitLinkWord(const CompiledDatabase& db, Walk& w) {
-  w.linkval = db.lines[static_cast<std::size_t>(w.linkpos - 1)];
-  w.visited.set(static_cast<std::size_t>(w.linkpos));
-  convertLinkValue(w);
-  w.column = static_cast<i16>(w.linkpos % rowWords);
-  if (w.column == 0) w.column = rowWords;
-  const auto cell = static_cast<std::size_t>(w.column - 1);
-  if (w.linkval < 0) w.textrow[cell] = negativeMarker;
-  if (w.linkval > 0) w.textrow[cell] = positiveMarker;
-  w.valrow[cell] = w.numcell[0];
-  w.valrow[cell + 1] = w.numcell[1];
-  if (w.linkval != -1) followLink(w);
+void noteBrokenChain(i32 position, i16 value, const std::string& why) {
+  recio::writeNote("link chain broken at position " + std::to_string(position) + ": value " +
+                   std::to_string(value) + " " + why);
 }
 
 }  // namespace
 
 void listTextStore(const CompiledDatabase& db) {
-  Walk w{};
-  recio::openUnit(scratchUnit, "temp", recio::Form::Formatted, "UNKNOWN", recio::Role::Scratch);
   recio::formattedWrite(recio::console, storeHeader);
-  w.linkpos = 1;
-  w.rowend = 0;
-  // Every row up to the one where the chain ends; after a broken chain,
+  Rows rows;
+  std::bitset<storeWords + 1> visited;  // by position
+  i32 linkpos = 1;
+  // The walk goes on until the end value, or until a link names no word of
+  // the store or one already visited: the chain is broken there, and the
+  // walk stops for good, which keeps it inside the store and finite.
+  bool walking = true;
+  bool ended = false;
+  // Every row up to the one that holds the end value; after a broken chain,
   // every row of the store.
-  for (;;) {
-    w.rowend += rowWords;
-    if (w.linkval == -1 || w.rowend > storeWords) break;
-    w.valrow.fill(blankCell);
-    for (i32 k = 0; k < rowWords; ++k) {
-      w.textrow[static_cast<std::size_t>(k)] =
-          wordText(db.lines[static_cast<std::size_t>(w.rowend - rowWords + k)]);
+  for (i32 rowend = rowWords; rowend <= storeWords && !ended; rowend += rowWords) {
+    rows.start(db, rowend);
+    while (walking && linkpos <= rowend) {
+      const i16 value = db.lines[static_cast<std::size_t>(linkpos - 1)];
+      visited[static_cast<std::size_t>(linkpos)] = true;
+      rows.draw(linkpos, value);
+      if (value == -1) {
+        walking = false;
+        ended = true;
+        break;
+      }
+      const i32 next = std::abs(static_cast<i32>(value));
+      if (next == 0 || next > storeWords) {
+        noteBrokenChain(linkpos, value, "names no word of the store");
+        walking = false;
+      } else if (visited[static_cast<std::size_t>(next)]) {
+        noteBrokenChain(linkpos, value,
+                        "leads back to position " + std::to_string(next) + ", already visited");
+        walking = false;
+      } else {
+        linkpos = next;
+      }
     }
-    while (!w.broken && w.linkval != -1 && w.linkpos <= w.rowend) visitLinkWord(db, w);
-    recio::formattedWrite(recio::console, textRowFormat, w.textrow, w.rowend);
-    recio::formattedWrite(recio::console, valueRowFormat, w.valrow);
+    rows.write();
   }
 }
 
