@@ -175,7 +175,19 @@ class Reader {
     bool sign = false;
     bool digits = false;
     bool hash = false;
-    for (; p != e; ++p) {
+    for (;; ++p) {
+      // Runs of blanks, and of digits in base 10, in tight loops; the rest
+      // one character at a time below.
+      while (p != e && *p == ' ') ++p;
+      if (base == 10) {
+        const char* const from = p;
+        for (unsigned d; p != e && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
+          v = v * 10 + d;
+          if (v > 2147483647u) fail(Failure::NumberOverflow);
+        }
+        if (p != from) digits = true;
+      }
+      if (p == e) break;
       const unsigned c = static_cast<unsigned char>(*p);
       unsigned d = c - '0';
       if (d >= 10) {
