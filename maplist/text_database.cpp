@@ -53,22 +53,29 @@ void readDescriptions(TextDatabase& db, bool firstOfRun) {
   }
 }
 
-// What the listing would look up outside a table for this row: the location
-// when it differs from the row before's (`lastlc`, which the row then sets),
-// and the words up to the first 0. The numbers after that 0 are never shown,
-// and are cleared, so that every slot of the row names a word or none.
-Refusal unlisted(TravelRow& row, i32& lastlc) {
+// Whether the listing can show the row: its location, when it differs from
+// the row before's (`lastlc`, which the row then sets), and its words up to
+// the first 0 lie in their tables; if not, `why` gets the first number that
+// does not. The numbers after that 0 are never shown, and are cleared, so
+// that every slot of the row names a word or none.
+bool listable(TravelRow& row, i32& lastlc, Refusal& why) {
   if (row[0] != lastlc) {
-    if (!inTable(row[0], descMax)) return outside("location", row[0], descMax);
+    if (!inTable(row[0], descMax)) {
+      why = outside("location", row[0], descMax);
+      return false;
+    }
     lastlc = row[0];
   }
   for (int c = 2; c < 11; ++c) {
     if (inTable(row[c], vocMax)) continue;
-    if (row[c] != 0) return outside("word number", row[c], vocMax);
+    if (row[c] != 0) {
+      why = outside("word number", row[c], vocMax);
+      return false;
+    }
     std::fill(row.begin() + c, row.end(), 0);
     break;
   }
-  return {};
+  return true;
 }
 
 void append(std::string& s, long n) {
@@ -111,6 +118,7 @@ Refusal readTravelRows(TextDatabase& db) {
   // The table holds 749 rows before the one that starts with -1.
   skipSectionLine();
   Refusal first;
+  bool listing = true;  // every row so far can be listed
   i32 lastlc = 0;
   for (i32 r = 1;; ++r) {
     TravelRow& row = db.trvtab[r - 1];
@@ -120,7 +128,7 @@ Refusal readTravelRows(TextDatabase& db) {
       refuse(
           outside("travel row", r, trvMax - 1, "the row that starts with -1 must come by row 750"));
     }
-    if (first.line == 0) first = unlisted(row, lastlc);
+    if (listing) listing = listable(row, lastlc, first);
   }
 }
 
