@@ -87,6 +87,43 @@ TEST(MaplistTableLimit, TravelRowsTheListingCannotShow) {
   }
 }
 
+TEST(MaplistTableLimit, AFaultLaterInTheFileComesBeforeABadTravelRow) {
+  // The whole file is read before a bad row is reported: a bad word line or
+  // the end of the file after it wins, and of two bad rows the first counts.
+  struct Case {
+    const char* what;
+    void (*change)(TextDatabaseFile&);
+    bool cutLastLine;  // the file ends before the vocabulary's end line
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a bad word line after a bad row",
+       [](TextDatabaseFile& f) {
+         f.travel[0] = row({141, 7, 1});
+         f.vocab[1] = numbered(101, "UP");
+       },
+       false, note("16: word number 101 is outside 1 to 100")},
+      {"the file ends after a bad row",
+       [](TextDatabaseFile& f) {
+         f.travel[0] = row({141, 7, 1});
+       },
+       true, "\r\nrun-time error F6501: READ(morvdat.asc)\r\n- end of file\r\n"},
+      {"two bad rows",
+       [](TextDatabaseFile& f) {
+         f.travel[1] = row({9, 7, 1, 101});
+         f.travel[2] = row({0, 7, 1});
+       },
+       false, note("11: word number 101 is outside 1 to 100")},
+  };
+  for (const Case& c : cases) {
+    TextDatabaseFile f = fourSections();
+    c.change(f);
+    std::string bytes = f.bytes();
+    if (c.cutLastLine) bytes.erase(bytes.rfind('\n', bytes.size() - 2) + 1);
+    expectRun(bytes, "", c.err, 1, c.what);
+  }
+}
+
 TEST(MaplistTableLimit, SevenHundredFiftiethRowMustEndTheSection) {
   // 749 rows fit before the row that starts with -1; a 750th row that is not
   // it is refused at its line, whatever follows.
