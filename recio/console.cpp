@@ -1,6 +1,6 @@
 #include "recio/console.h"
 
-#include "recio/os_io.h"
+#include "recio/platform.h"
 #include "recio/run_state.h"
 
 namespace recio {

@@ -1,6 +1,6 @@
 #include "recio/failure.h"
 
-#include <cerrno>
+#include "recio/platform.h"
 
 namespace recio {
 
@@ -41,37 +41,39 @@ std::string_view failureMessage(Failure failure) {
 }
 
 std::string_view osErrorWords(int osError) {
-  switch (osError) {
-    case ENOSPC:
+  using os::ErrorKind;
+  switch (os::errorKind(osError)) {
+    case ErrorKind::DiskFull:
       return "disk full";
-    case EDQUOT:
+    case ErrorKind::QuotaExceeded:
       return "disk quota exceeded";
-    case EFBIG:
+    case ErrorKind::FileTooLarge:
       return "file too large";
-    case EIO:
+    case ErrorKind::InputOutput:
       return "input/output error";
-    case EROFS:
+    case ErrorKind::ReadOnlyFileSystem:
       return "read-only file system";
-    case ESPIPE:
+    case ErrorKind::NotPositionable:
       return "the file cannot be positioned";
-    case EACCES:
-    case EPERM:
+    case ErrorKind::AccessDenied:
       return "access denied";
-    case EPIPE:
+    case ErrorKind::Locked:
+      return "file locked";
+    case ErrorKind::ReaderGone:
       return "the reader of the pipe has gone";
-    case EISDIR:
+    case ErrorKind::IsFolder:
       return "it is a folder";
-    case ENOTDIR:
+    case ErrorKind::NotAFolder:
       return "a part of the path is not a folder";
-    case ENAMETOOLONG:
+    case ErrorKind::NameTooLong:
       return "the name is too long";
-    case ELOOP:
+    case ErrorKind::TooManyLinks:
       return "too many levels of symbolic links";
-    case ENFILE:
+    case ErrorKind::SystemLimit:
       return "the whole system's limit is reached";
-    case ETXTBSY:
+    case ErrorKind::ProgramRunning:
       return "the file is a program being run";
-    case ENXIO:
+    case ErrorKind::NoDevice:
       return "no such device";
     default:
       return {};
@@ -79,19 +81,28 @@ std::string_view osErrorWords(int osError) {
 }
 
 std::string_view consoleErrorWords(int osError) {
-  if (osError == EBADF) return "standard output is closed";
+  if (streamClosed(osError)) return "standard output is closed";
   std::string_view w = osErrorWords(osError);
   return w.empty() ? std::string_view("the system refused the bytes") : w;
 }
 
 bool readerGone(int osError) {
-  return osError == EPIPE;
+  return os::errorKind(osError) == os::ErrorKind::ReaderGone;
+}
+
+bool streamClosed(int osError) {
+  return os::errorKind(osError) == os::ErrorKind::Closed;
 }
 
 std::string failureMessage(Failure failure, int osError) {
   std::string_view base = failureMessage(failure);
   std::string_view words = osErrorWords(osError);
-  if (words.empty() || base.ends_with(words)) return std::string(base);
+  // The words are not said twice ("write failed: disk full"), but a part of
+  // the failure's own message is made exact ("write refused: file locked").
+  if (words.empty() || base == words) return std::string(base);
+  std::string said = ": ";
+  said += words;
+  if (base.ends_with(said)) return std::string(base);
   std::string m;
   switch (failure) {
     case Failure::WriteDenied:
@@ -110,19 +121,20 @@ std::string failureMessage(Failure failure, int osError) {
 
 // The operating system's reasons, mapped once for each kind of statement.
 Failure openFailure(int osError) {
-  switch (osError) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
+  using os::ErrorKind;
+  switch (os::errorKind(osError)) {
+    case ErrorKind::AccessDenied:
+    case ErrorKind::ReadOnlyFileSystem:
+    case ErrorKind::ProgramRunning:
+    case ErrorKind::Locked:
       return Failure::OpenDenied;
-    case ENOENT:
-    case ENOTDIR:
+    case ErrorKind::NotFound:
+    case ErrorKind::NotAFolder:
       return Failure::OpenNoPath;
-    case EMFILE:
-    case ENFILE:
+    case ErrorKind::TooManyOpen:
+    case ErrorKind::SystemLimit:
       return Failure::OpenTooMany;
-    case EEXIST:
+    case ErrorKind::Exists:
       return Failure::OpenAppeared;
     default:
       return Failure::OpenInvalid;
@@ -134,13 +146,15 @@ Failure readFailure(int) {
 }
 
 Failure writeFailure(int osError) {
-  switch (osError) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-    case EIO:
+  using os::ErrorKind;
+  switch (os::errorKind(osError)) {
+    case ErrorKind::DiskFull:
+    case ErrorKind::QuotaExceeded:
+    case ErrorKind::FileTooLarge:
+    case ErrorKind::InputOutput:
       return Failure::WriteDiskFull;
-    default:  // EACCES, EPERM, EBADF, EPIPE, EROFS and the rest: the file refuses bytes
+    default:  // access denied, a closed stream, a reader gone, a locked file and the rest:
+              // the file refuses bytes
       return Failure::WriteDenied;
   }
 }

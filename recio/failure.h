@@ -46,6 +46,9 @@ std::string_view consoleErrorWords(int osError);
 // then ends the run quietly.
 bool readerGone(int osError);
 
+// True for the error of a write to a standard stream that is closed.
+bool streamClosed(int osError);
+
 // Ends the run with the report for a failure of the statement on the named
 // file ("CON" for the console); the message, when given, replaces the
 // failure's own. Defined with the units, which the end of the run closes.

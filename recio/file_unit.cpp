@@ -1,14 +1,10 @@
 #include "recio/file_unit.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "recio/os_io.h"
+#include "recio/platform.h"
 #include "recio/run_state.h"
 
 namespace recio {
@@ -45,9 +41,7 @@ bool FileUnit::refill() {
   std::size_t want = readBlock;
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
   if (fdPos_ != p) {
-    if (::lseek(fd_, static_cast<off_t>(p), SEEK_SET) < 0) {
-      fail(Statement::Read, readFailure(errno), errno);
-    }
+    if (int e = os::seek(fd_, p); e != 0) fail(Statement::Read, readFailure(e), e);
     fdPos_ = p;
   }
   long k = os::readSome(fd_, rbuf_.get(), want);
@@ -82,8 +76,7 @@ void FileUnit::fail(Statement st, Failure f, int osError) {
 std::string FileUnit::refusalMessage() const {
   // The open fell back to reading only: a folder, or a file whose
   // permissions allow no writing.
-  struct stat st;
-  if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fd_ >= 0 && os::kindOf(fd_) == os::Kind::Folder) {
     return "write refused: " + name_ + " is a folder";
   }
   return "write refused: the file may only be read";
@@ -144,21 +137,21 @@ int FileUnit::materialise() {
 }
 
 int FileUnit::trimAt(std::int64_t end) {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) return errno;
-  if (st.st_size > end && ::ftruncate(fd_, static_cast<off_t>(end)) != 0) return errno;
-  return 0;
+  std::int64_t size = 0;
+  if (int e = os::sizeOf(fd_, size); e != 0) return e;
+  return size > end ? os::cutAt(fd_, end) : 0;
 }
 
 int FileUnit::closeFile() {
   int e = canWrite_ ? materialise() : 0;
-  if (::close(fd_) != 0 && e == 0 && errno != EINTR) e = errno;
+  int c = os::close(fd_);
+  if (e == 0) e = c;
   fd_ = -1;
   return e;
 }
 
 void FileUnit::abandon() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) os::close(fd_);
   fd_ = -1;
 }
 

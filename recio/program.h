@@ -5,6 +5,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "recio/platform.h"
+
 namespace recio {
 
 struct ProgramInfo {
@@ -18,9 +20,9 @@ struct ProgramInfo {
 // Where one run reads and writes. Defaults are the process's own streams and
 // the current directory; tests and fuzzing point them elsewhere.
 struct RunSetup {
-  int out = 1;
-  int err = 2;
-  int dir = -100;  // AT_FDCWD
+  os::File out = os::standardOutput;
+  os::File err = os::standardError;
+  os::Folder dir = os::currentFolder;  // where the run's file names are looked up
 };
 
 using RunBody = void (*)(void* context);

@@ -1,13 +1,8 @@
 // The frame of a program's run: the command line, the standard streams, and
 // the run itself, which the end of the run (units.cpp) unwinds back to.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <string>
 
-#include "recio/os_io.h"
+#include "recio/platform.h"
 #include "recio/program.h"
 #include "recio/run_state.h"
 
@@ -30,28 +25,13 @@ int runBody(const RunSetup& setup, RunBody body, void* context) {
 
 namespace {
 
-// A standard stream that is closed when the program starts is given a
-// descriptor on /dev/null opened for reading only: the next file opened
-// cannot take its number, and console bytes sent there fail and are reported.
-void reserveStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      int got = ::open("/dev/null", O_RDONLY);
-      if (got >= 0 && got != fd) {
-        ::dup2(got, fd);
-        ::close(got);
-      }
-    }
-  }
-}
-
 // Writes an answer to --help or --version; a standard output that refuses it
 // is one line on standard error and status 1, a reader that has gone just
 // status 1.
 int answer(const ProgramInfo& info, std::string_view what, std::string_view text) {
-  int e = os::writeAll(1, text.data(), text.size());
+  int e = os::writeAll(os::standardOutput, text.data(), text.size());
   if (e == 0) return 0;
-  if (e != EPIPE) {
+  if (!readerGone(e)) {
     std::string line;
     line += info.name;
     line += ": cannot write ";
@@ -59,7 +39,7 @@ int answer(const ProgramInfo& info, std::string_view what, std::string_view text
     line += ": ";
     line += consoleErrorWords(e);
     line += '\n';
-    os::writeAll(2, line.data(), line.size());
+    os::writeAll(os::standardError, line.data(), line.size());
   }
   return 1;
 }
@@ -67,13 +47,11 @@ int answer(const ProgramInfo& info, std::string_view what, std::string_view text
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  reserveStandardStreams();
   // A console whose reader has gone, or a file that may not grow past the
   // process's size limit, is a failing write that ends the run through the
   // layer (quietly for the reader), rather than a death by signal that would
   // leave the scratch file unwritten.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  os::prepareProcess();
   RunState& s = runState();
   s.programName = info.name;
   if (argc > 1) {
@@ -101,7 +79,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
     e += "'; it takes none (try '";
     e += info.name;
     e += " --help')\n";
-    os::writeAll(2, e.data(), e.size());
+    os::writeAll(os::standardError, e.data(), e.size());
     return 2;
   }
   s.endsProcess = true;

@@ -1,15 +1,10 @@
 #include "recio/units.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <string>
 
-#include "recio/os_io.h"
+#include "recio/platform.h"
 #include "recio/run_state.h"
 
 namespace recio {
@@ -111,7 +106,7 @@ void failRunOnError(Statement statement, std::string_view fileName, Failure fail
 namespace {
 
 std::string consoleMessage(int osError) {
-  if (osError == EBADF) return "write refused: standard output is closed";
+  if (streamClosed(osError)) return "write refused: standard output is closed";
   return failureMessage(writeFailure(osError), osError);
 }
 
@@ -127,21 +122,18 @@ void consoleFailed(int osError) {
 
 namespace {
 
-// A descriptor that an open got, with what it may do.
+// A file that an open got, with what it may do.
 struct Opened {
-  int fd = -1;
+  os::File fd = os::noFile;
   bool canRead = true;
   bool canWrite = true;
   bool created = false;
 };
 
-constexpr int openFlags = O_CLOEXEC | O_NOCTTY;
-
-// A file that the run has opened, known by its device and inode, so that the
+// A file that the run has opened, known by its identity, so that the
 // scratch file can be refused when it is one of them under another name.
 struct OpenedFile {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
+  os::Identity id;
   std::string name;
 };
 
@@ -152,38 +144,42 @@ std::array<OpenedFile, RunState::maxUnits>& openedFiles() {
   return files;
 }
 
+// One attempt of an open; returns 0 or the error.
+int tryOpen(const RunState& s, const std::string& path, os::Access access, bool createNew,
+            bool noFollow, os::File& fd) {
+  return os::openAt(s.setup.dir, path, os::OpenOptions{access, createNew, noFollow}, fd);
+}
+
 // The open of a file that exists or does not: read and write, else read
 // only, else write only; a missing file is created readable and writable.
-// The extra flags come with every attempt.
-Opened openFile(const RunState& s, const std::string& path, int extra) {
+// noFollow comes with every attempt. On failure fd is noFile and the
+// returned error says why.
+Opened openFile(const RunState& s, const std::string& path, bool noFollow, int& error) {
   Opened o;
-  const int flags = openFlags | extra;
-  o.fd = ::openat(s.setup.dir, path.c_str(), O_RDWR | flags);
-  if (o.fd < 0 && errno == ENOENT) {
-    o.fd = ::openat(s.setup.dir, path.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
-    if (o.fd >= 0) {
+  error = tryOpen(s, path, os::Access::ReadWrite, false, noFollow, o.fd);
+  if (error == 0) return o;
+  if (os::errorKind(error) == os::ErrorKind::NotFound) {
+    error = tryOpen(s, path, os::Access::ReadWrite, true, noFollow, o.fd);
+    if (error == 0) {
       o.created = true;
       return o;
     }
-    struct stat st;
     // A name that leads nowhere is a symbolic link to a missing file: the
     // exclusive create neither follows it nor creates anything.
-    if (errno == EEXIST && ::fstatat(s.setup.dir, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(st.st_mode)) {
+    if (os::errorKind(error) == os::ErrorKind::Exists &&
+        os::kindAt(s.setup.dir, path, false) == os::Kind::Link) {
       std::string m = path + " is a symbolic link to a file that does not exist";
       failRun(Statement::Open, path, Failure::OpenAppeared, m);
     }
-    failRunOnError(Statement::Open, path, openFailure(errno), errno);
+    failRunOnError(Statement::Open, path, openFailure(error), error);
   }
-  if (o.fd < 0) {
-    o.fd = ::openat(s.setup.dir, path.c_str(), O_RDONLY | flags);
-    o.canWrite = false;
-  }
-  if (o.fd < 0) {
-    o.fd = ::openat(s.setup.dir, path.c_str(), O_WRONLY | flags);
-    o.canRead = false;
-    o.canWrite = true;
-  }
+  o.canWrite = false;
+  error = tryOpen(s, path, os::Access::Read, false, noFollow, o.fd);
+  if (error == 0) return o;
+  o.canRead = false;
+  o.canWrite = true;
+  error = tryOpen(s, path, os::Access::Write, false, noFollow, o.fd);
+  if (error != 0) o.fd = os::noFile;
   return o;
 }
 
@@ -191,90 +187,86 @@ Opened openFile(const RunState& s, const std::string& path, int extra) {
 // pipe, a terminal) is opened for reading only and read as a stream: opened
 // for writing as well, the run would be its own writer and never see the end.
 Opened openInput(const RunState& s, const std::string& path) {
-  struct stat st;
-  if (::fstatat(s.setup.dir, path.c_str(), &st, 0) == 0 && !S_ISREG(st.st_mode) &&
-      !S_ISDIR(st.st_mode)) {
+  os::Kind kind = os::kindAt(s.setup.dir, path, true);
+  if (kind != os::Kind::Missing && kind != os::Kind::Plain && kind != os::Kind::Folder) {
     Opened o;
-    o.fd = ::openat(s.setup.dir, path.c_str(), O_RDONLY | openFlags);
-    if (o.fd < 0) failRunOnError(Statement::Open, path, openFailure(errno), errno);
+    int e = tryOpen(s, path, os::Access::Read, false, false, o.fd);
+    if (e != 0) failRunOnError(Statement::Open, path, openFailure(e), e);
     o.canWrite = false;
     return o;
   }
-  Opened o = openFile(s, path, 0);
-  if (o.fd < 0) failRunOnError(Statement::Open, path, openFailure(errno), errno);
+  int e = 0;
+  Opened o = openFile(s, path, false, e);
+  if (e != 0) failRunOnError(Statement::Open, path, openFailure(e), e);
   return o;
 }
 
 // What a file that is not a plain file is, in the words of a refusal, or
 // nothing for a plain file or a folder.
-const char* kindOf(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  return nullptr;
+const char* refusedKind(os::Kind kind) {
+  switch (kind) {
+    case os::Kind::Link:
+      return "a symbolic link";
+    case os::Kind::Device:
+      return "a device";
+    case os::Kind::Fifo:
+      return "a FIFO";
+    case os::Kind::Socket:
+      return "a socket";
+    default:
+      return nullptr;
+  }
 }
 
-[[noreturn]] void refuseScratch(const std::string& path, int fd, std::string_view what) {
-  if (fd >= 0) ::close(fd);
+[[noreturn]] void refuseScratch(const std::string& path, os::File fd, std::string_view what) {
+  if (fd != os::noFile) os::close(fd);
   std::string m = path;
   m += " is ";
   m += what;
   failRun(Statement::Open, path, Failure::OpenDenied, m);
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The scratch file is written, so it must be a plain file of the folder:
 // never followed through a symbolic link, never a device, FIFO or socket, and
 // never a file that the run reads or writes its standard streams to. The
-// checks look at the descriptor that was opened, so nothing can be swapped
-// in between; a folder is let through, to fail at its first write-out.
+// checks look at the file that was opened, so nothing can be swapped in
+// between; a folder is let through, to fail at its first write-out.
 Opened openScratch(const RunState& s, const std::string& path) {
-  struct stat st;
   // Looked at before the open as well, so that a device or FIFO is never
   // even opened.
-  if (::fstatat(s.setup.dir, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (const char* kind = kindOf(st.st_mode)) refuseScratch(path, -1, kind);
+  if (const char* kind = refusedKind(os::kindAt(s.setup.dir, path, false))) {
+    refuseScratch(path, os::noFile, kind);
   }
-  Opened o = openFile(s, path, O_NOFOLLOW | O_NONBLOCK);
-  if (o.fd < 0) {
-    int e = errno;
-    if (e == ELOOP) refuseScratch(path, -1, "a symbolic link");
+  int e = 0;
+  Opened o = openFile(s, path, true, e);
+  if (e != 0) {
+    if (os::errorKind(e) == os::ErrorKind::TooManyLinks) {
+      refuseScratch(path, os::noFile, "a symbolic link");
+    }
     failRunOnError(Statement::Open, path, openFailure(e), e);
   }
-  if (::fstat(o.fd, &st) != 0) {
-    int e = errno;
-    ::close(o.fd);
-    failRunOnError(Statement::Open, path, Failure::OpenInvalid, e);
-  }
-  if (const char* kind = kindOf(st.st_mode)) refuseScratch(path, o.fd, kind);
-  for (std::size_t i = 0; i < s.openedCount; ++i) {
-    const OpenedFile& f = openedFiles()[i];
-    if (f.device == st.st_dev && f.inode == st.st_ino) {
-      refuseScratch(path, o.fd, "the same file as " + f.name);
+  if (const char* kind = refusedKind(os::kindOf(o.fd))) refuseScratch(path, o.fd, kind);
+  os::Identity id;
+  if (os::identityOf(o.fd, id)) {
+    for (std::size_t i = 0; i < s.openedCount; ++i) {
+      const OpenedFile& f = openedFiles()[i];
+      if (f.id == id) refuseScratch(path, o.fd, "the same file as " + f.name);
+    }
+    os::Identity other;
+    if (os::identityOf(s.setup.out, other) && other == id) {
+      refuseScratch(path, o.fd, "the same file as standard output");
+    }
+    if (os::identityOf(s.setup.err, other) && other == id) {
+      refuseScratch(path, o.fd, "the same file as standard error");
     }
   }
-  struct stat other;
-  if (::fstat(s.setup.out, &other) == 0 && sameFile(st, other)) {
-    refuseScratch(path, o.fd, "the same file as standard output");
-  }
-  if (::fstat(s.setup.err, &other) == 0 && sameFile(st, other)) {
-    refuseScratch(path, o.fd, "the same file as standard error");
-  }
-  // Blocking again, as every other unit is.
-  int fl = ::fcntl(o.fd, F_GETFL);
-  if (fl >= 0) ::fcntl(o.fd, F_SETFL, fl & ~O_NONBLOCK);
   return o;
 }
 
-void rememberOpened(RunState& s, int fd, const std::string& path) {
-  struct stat st;
-  if (s.openedCount == RunState::maxUnits || ::fstat(fd, &st) != 0) return;
-  openedFiles()[s.openedCount++] = OpenedFile{static_cast<std::uint64_t>(st.st_dev),
-                                              static_cast<std::uint64_t>(st.st_ino), path};
+void rememberOpened(RunState& s, os::File fd, const std::string& path) {
+  os::Identity id;
+  if (s.openedCount == RunState::maxUnits || !os::identityOf(fd, id)) return;
+  openedFiles()[s.openedCount++] = OpenedFile{id, path};
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// The operating-system services the record I/O layer uses, behind one small
+// interface: platform_posix.cpp and platform_win32.cpp implement it, and
+// nothing else in the layer makes a system call or includes a system header.
+//
+// Files are named by small numbers of the layer's own (descriptors on POSIX,
+// places in a table of handles on Windows); 0, 1 and 2 are the standard
+// streams. An error is the system's own number (errno, or the Windows error
+// code), 0 for none; errorKind says what it means.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace recio::os {
+
+using File = int;
+inline constexpr File noFile = -1;
+inline constexpr File standardOutput = 1;
+inline constexpr File standardError = 2;
+
+// A folder that relative names are looked up in; currentFolder is the
+// process's current directory.
+using Folder = int;
+inline constexpr Folder currentFolder = -100;
+
+// Opens a folder for runs that look up their files in it (tests, fuzzing);
+// noFolder when it cannot. closeFolder gives it back.
+inline constexpr Folder noFolder = -1;
+Folder openFolder(const std::string& path);
+void closeFolder(Folder folder);
+
+// What a name or an open file is. Missing also stands for a name that cannot
+// be looked at.
+enum class Kind { Missing, Plain, Folder, Link, Device, Fifo, Socket, Other };
+
+// The kind of the name in the folder; a final symbolic link (or reparse
+// point) is followed only when asked.
+Kind kindAt(Folder folder, const std::string& name, bool followLink);
+
+// The kind of an open file; Missing when it cannot be told.
+Kind kindOf(File file);
+
+// Where a file lives: device and inode, or volume serial and file index.
+struct Identity {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  bool operator==(const Identity&) const = default;
+};
+
+// The identity of an open file; false when it has none (a pipe, a console,
+// a closed stream).
+bool identityOf(File file, Identity& id);
+
+enum class Access { ReadWrite, Read, Write };
+
+struct OpenOptions {
+  Access access = Access::ReadWrite;
+  // Creates the file, which must not exist yet (readable and writable).
+  bool createNew = false;
+  // A final symbolic link or reparse point is opened as itself rather than
+  // followed (or refused, where the system cannot open a link), and the open
+  // never waits for a FIFO's other end.
+  bool noFollow = false;
+};
+
+// Opens the name in the folder; returns 0 and the file, or the error.
+int openAt(Folder folder, const std::string& name, const OpenOptions& options, File& file);
+
+// Reads up to n bytes at the file's position; returns the count (0 at the
+// end) or minus the error.
+long readSome(File file, char* p, std::size_t n);
+
+// Writes all n bytes at the file's position (the standard streams); returns 0
+// or the error.
+int writeAll(File file, const char* p, std::size_t n);
+
+// Writes all n bytes at the offset, leaving the position where it was;
+// returns 0 or the error, and how many bytes were written.
+int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std::size_t& written);
+
+// Sets the position for the next read; returns 0 or the error.
+int seek(File file, std::int64_t offset);
+
+// The file's size in bytes; returns 0 or the error.
+int sizeOf(File file, std::int64_t& size);
+
+// Cuts the file at the offset; returns 0 or the error.
+int cutAt(File file, std::int64_t offset);
+
+// Closes the file; returns 0 or the error.
+int close(File file);
+
+// Makes the process ready for a run: a standard stream that is closed when
+// the program starts keeps its number reserved (so that no file opened later
+// takes it), and a write to a pipe whose reader has gone, or past the
+// process's file size limit, fails as a write rather than killing the
+// process.
+void prepareProcess();
+
+// What an error means, as far as the layer tells errors apart.
+enum class ErrorKind {
+  None,
+  Other,
+  DiskFull,
+  QuotaExceeded,
+  FileTooLarge,
+  InputOutput,
+  ReadOnlyFileSystem,
+  NotPositionable,
+  AccessDenied,
+  Locked,
+  ReaderGone,
+  IsFolder,
+  NotAFolder,
+  NameTooLong,
+  TooManyLinks,
+  SystemLimit,
+  TooManyOpen,
+  ProgramRunning,
+  NoDevice,
+  NotFound,
+  Exists,
+  Closed,
+};
+
+ErrorKind errorKind(int error);
+
+}  // namespace recio::os

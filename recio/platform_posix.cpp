@@ -1,0 +1,212 @@
+// The layer's operating-system services on POSIX: descriptors, openat and
+// fstatat relative to a folder descriptor, errno as the error.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "recio/platform.h"
+
+namespace recio::os {
+
+static_assert(currentFolder == AT_FDCWD);
+
+Folder openFolder(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? noFolder : fd;
+}
+
+void closeFolder(Folder folder) {
+  if (folder >= 0) ::close(folder);
+}
+
+namespace {
+
+Kind kindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return Kind::Plain;
+  if (S_ISDIR(mode)) return Kind::Folder;
+  if (S_ISLNK(mode)) return Kind::Link;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Kind::Device;
+  if (S_ISFIFO(mode)) return Kind::Fifo;
+  if (S_ISSOCK(mode)) return Kind::Socket;
+  return Kind::Other;
+}
+
+}  // namespace
+
+Kind kindAt(Folder folder, const std::string& name, bool followLink) {
+  struct stat st;
+  if (::fstatat(folder, name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    return Kind::Missing;
+  }
+  return kindOfMode(st.st_mode);
+}
+
+Kind kindOf(File file) {
+  struct stat st;
+  if (file < 0 || ::fstat(file, &st) != 0) return Kind::Missing;
+  return kindOfMode(st.st_mode);
+}
+
+bool identityOf(File file, Identity& id) {
+  struct stat st;
+  if (file < 0 || ::fstat(file, &st) != 0) return false;
+  id = Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return true;
+}
+
+int openAt(Folder folder, const std::string& name, const OpenOptions& options, File& file) {
+  int flags = O_CLOEXEC | O_NOCTTY;
+  switch (options.access) {
+    case Access::ReadWrite:
+      flags |= O_RDWR;
+      break;
+    case Access::Read:
+      flags |= O_RDONLY;
+      break;
+    case Access::Write:
+      flags |= O_WRONLY;
+      break;
+  }
+  if (options.createNew) flags |= O_CREAT | O_EXCL;
+  if (options.noFollow) flags |= O_NOFOLLOW | O_NONBLOCK;
+  int fd = ::openat(folder, name.c_str(), flags, 0666);
+  if (fd < 0) return errno;
+  if (options.noFollow) {
+    // Blocking again, as every other file is.
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  file = fd;
+  return 0;
+}
+
+long readSome(File file, char* p, std::size_t n) {
+  for (;;) {
+    ssize_t k = ::read(file, p, n);
+    if (k >= 0) return static_cast<long>(k);
+    if (errno != EINTR) return -errno;
+  }
+}
+
+int writeAll(File file, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(file, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (k == 0) return ENOSPC;
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return 0;
+}
+
+int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std::size_t& written) {
+  written = 0;
+  while (n > 0) {
+    ssize_t k = ::pwrite(file, p, n, static_cast<off_t>(offset));
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (k == 0) return ENOSPC;
+    p += k;
+    n -= static_cast<std::size_t>(k);
+    written += static_cast<std::size_t>(k);
+    offset += k;
+  }
+  return 0;
+}
+
+int seek(File file, std::int64_t offset) {
+  return ::lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+}
+
+int sizeOf(File file, std::int64_t& size) {
+  struct stat st;
+  if (::fstat(file, &st) != 0) return errno;
+  size = static_cast<std::int64_t>(st.st_size);
+  return 0;
+}
+
+int cutAt(File file, std::int64_t offset) {
+  return ::ftruncate(file, static_cast<off_t>(offset)) != 0 ? errno : 0;
+}
+
+int close(File file) {
+  // An interrupted close has closed the descriptor all the same.
+  if (::close(file) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+void prepareProcess() {
+  // A standard stream that is closed when the program starts is given a
+  // descriptor on /dev/null opened for reading only: the next file opened
+  // cannot take its number, and console bytes sent there fail and are
+  // reported.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      int got = ::open("/dev/null", O_RDONLY);
+      if (got >= 0 && got != fd) {
+        ::dup2(got, fd);
+        ::close(got);
+      }
+    }
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+ErrorKind errorKind(int error) {
+  switch (error) {
+    case 0:
+      return ErrorKind::None;
+    case ENOSPC:
+      return ErrorKind::DiskFull;
+    case EDQUOT:
+      return ErrorKind::QuotaExceeded;
+    case EFBIG:
+      return ErrorKind::FileTooLarge;
+    case EIO:
+      return ErrorKind::InputOutput;
+    case EROFS:
+      return ErrorKind::ReadOnlyFileSystem;
+    case ESPIPE:
+      return ErrorKind::NotPositionable;
+    case EACCES:
+    case EPERM:
+      return ErrorKind::AccessDenied;
+    case EPIPE:
+      return ErrorKind::ReaderGone;
+    case EISDIR:
+      return ErrorKind::IsFolder;
+    case ENOTDIR:
+      return ErrorKind::NotAFolder;
+    case ENAMETOOLONG:
+      return ErrorKind::NameTooLong;
+    case ELOOP:
+      return ErrorKind::TooManyLinks;
+    case ENFILE:
+      return ErrorKind::SystemLimit;
+    case EMFILE:
+      return ErrorKind::TooManyOpen;
+    case ETXTBSY:
+      return ErrorKind::ProgramRunning;
+    case ENXIO:
+      return ErrorKind::NoDevice;
+    case ENOENT:
+      return ErrorKind::NotFound;
+    case EEXIST:
+      return ErrorKind::Exists;
+    case EBADF:
+      return ErrorKind::Closed;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
+}  // namespace recio::os
