@@ -1,0 +1,354 @@
+// The layer's operating-system services on Windows. The layer's file numbers
+// are places in a table of handles (0, 1 and 2 are the standard handles);
+// reads and writes go straight to ReadFile and WriteFile, so no byte is
+// translated on its way. Disk files are read and written at explicit
+// offsets, with the read position kept in the table.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <vector>
+
+#include "recio/platform.h"
+
+namespace recio::os {
+
+namespace {
+
+struct Entry {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::int64_t position = 0;
+  bool inUse = false;
+  bool disk = false;    // read at offsets; otherwise read as a stream
+  bool folder = false;  // opened to be looked at only
+};
+
+std::vector<Entry>& table() {
+  static std::vector<Entry> entries(3);
+  return entries;
+}
+
+Entry* entryOf(File file) {
+  std::vector<Entry>& t = table();
+  if (file < 0 || static_cast<std::size_t>(file) >= t.size()) return nullptr;
+  Entry& e = t[static_cast<std::size_t>(file)];
+  if (file <= 2 && !e.inUse) {
+    static const DWORD which[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    HANDLE h = ::GetStdHandle(which[file]);
+    return h == nullptr || h == INVALID_HANDLE_VALUE ? nullptr : [&] {
+      e.handle = h;
+      return &e;
+    }();
+  }
+  return e.inUse ? &e : nullptr;
+}
+
+File addEntry(HANDLE h, bool folder) {
+  std::vector<Entry>& t = table();
+  std::size_t i = 3;
+  while (i < t.size() && t[i].inUse) ++i;
+  if (i == t.size()) t.emplace_back();
+  Entry& e = t[i];
+  e.handle = h;
+  e.position = 0;
+  e.inUse = true;
+  e.folder = folder;
+  e.disk = ::GetFileType(h) == FILE_TYPE_DISK;
+  return static_cast<File>(i);
+}
+
+// Folders given to runs, by number from 0 up; currentFolder is not among them.
+std::vector<std::wstring>& folders() {
+  static std::vector<std::wstring> f;
+  return f;
+}
+
+std::wstring wide(const std::string& s) {
+  if (s.empty()) return {};
+  int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::wstring pathIn(Folder folder, const std::string& name) {
+  std::wstring w = wide(name);
+  if (folder == currentFolder || folder < 0 ||
+      static_cast<std::size_t>(folder) >= folders().size()) {
+    return w;
+  }
+  bool absolute =
+      (w.size() >= 2 && w[1] == L':') || (!w.empty() && (w[0] == L'\\' || w[0] == L'/'));
+  if (absolute) return w;
+  return folders()[static_cast<std::size_t>(folder)] + L'\\' + w;
+}
+
+Kind kindOfAttributes(DWORD a, bool followLink) {
+  if (!followLink && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Kind::Link;
+  if ((a & FILE_ATTRIBUTE_DIRECTORY) != 0) return Kind::Folder;
+  if ((a & FILE_ATTRIBUTE_DEVICE) != 0) return Kind::Device;
+  return Kind::Plain;
+}
+
+}  // namespace
+
+Folder openFolder(const std::string& path) {
+  std::wstring w = wide(path);
+  DWORD n = ::GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return noFolder;
+  std::wstring full(n, L'\0');
+  n = ::GetFullPathNameW(w.c_str(), n, full.data(), nullptr);
+  full.resize(n);
+  DWORD a = ::GetFileAttributesW(full.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY) == 0) return noFolder;
+  while (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+  folders().push_back(full);
+  return static_cast<Folder>(folders().size() - 1);
+}
+
+void closeFolder(Folder) {}
+
+Kind kindAt(Folder folder, const std::string& name, bool followLink) {
+  std::wstring p = pathIn(folder, name);
+  DWORD a = ::GetFileAttributesW(p.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return Kind::Missing;
+  if (followLink && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    // What the link leads to: a link whose target is missing is missing.
+    HANDLE h = ::CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Kind::Missing;
+    BY_HANDLE_FILE_INFORMATION info;
+    Kind k = ::GetFileInformationByHandle(h, &info) != 0
+                 ? kindOfAttributes(info.dwFileAttributes, true)
+                 : Kind::Missing;
+    ::CloseHandle(h);
+    return k;
+  }
+  return kindOfAttributes(a, followLink);
+}
+
+Kind kindOf(File file) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return Kind::Missing;
+  switch (::GetFileType(e->handle)) {
+    case FILE_TYPE_CHAR:
+      return Kind::Device;
+    case FILE_TYPE_PIPE:
+      return Kind::Fifo;
+    case FILE_TYPE_DISK:
+      break;
+    default:
+      return Kind::Other;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(e->handle, &info) == 0) return Kind::Missing;
+  return kindOfAttributes(info.dwFileAttributes, false);
+}
+
+bool identityOf(File file, Identity& id) {
+  Entry* e = entryOf(file);
+  if (e == nullptr || ::GetFileType(e->handle) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(e->handle, &info) == 0) return false;
+  id = Identity{info.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return true;
+}
+
+int openAt(Folder folder, const std::string& name, const OpenOptions& options, File& file) {
+  std::wstring p = pathIn(folder, name);
+  DWORD access = 0;
+  switch (options.access) {
+    case Access::ReadWrite:
+      access = GENERIC_READ | GENERIC_WRITE;
+      break;
+    case Access::Read:
+      access = GENERIC_READ;
+      break;
+    case Access::Write:
+      access = GENERIC_WRITE;
+      break;
+  }
+  DWORD flags = FILE_ATTRIBUTE_NORMAL;
+  if (options.noFollow) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+  bool folderOpen = false;
+  if (!options.createNew) {
+    // A folder is opened for reading only, to be looked at, as on POSIX;
+    // asked to be written, it refuses.
+    DWORD a = ::GetFileAttributesW(p.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        !(options.noFollow && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+      if (options.access != Access::Read) return ERROR_DIRECTORY;
+      flags |= FILE_FLAG_BACKUP_SEMANTICS;
+      folderOpen = true;
+    }
+  }
+  // Shared every way, so that the game or an editor may keep the file open.
+  HANDLE h =
+      ::CreateFileW(p.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, options.createNew ? CREATE_NEW : OPEN_EXISTING, flags, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+  file = addEntry(h, folderOpen);
+  return 0;
+}
+
+long readSome(File file, char* p, std::size_t n) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return -static_cast<long>(ERROR_INVALID_HANDLE);
+  if (e->folder) return -static_cast<long>(ERROR_DIRECTORY);
+  DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+  DWORD got = 0;
+  if (e->disk) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(e->position);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(e->position) >> 32);
+    if (::ReadFile(e->handle, p, want, &got, &at) == 0) {
+      DWORD err = ::GetLastError();
+      if (err != ERROR_HANDLE_EOF) return -static_cast<long>(err);
+      got = 0;
+    }
+    e->position += got;
+    return static_cast<long>(got);
+  }
+  if (::ReadFile(e->handle, p, want, &got, nullptr) == 0) {
+    DWORD err = ::GetLastError();
+    // The writer of a pipe has gone: the end of the stream.
+    if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
+    return -static_cast<long>(err);
+  }
+  return static_cast<long>(got);
+}
+
+int writeAll(File file, const char* p, std::size_t n) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  while (n > 0) {
+    DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+    DWORD done = 0;
+    if (::WriteFile(e->handle, p, want, &done, nullptr) == 0) {
+      return static_cast<int>(::GetLastError());
+    }
+    if (done == 0) return ERROR_DISK_FULL;
+    p += done;
+    n -= done;
+  }
+  return 0;
+}
+
+int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std::size_t& written) {
+  written = 0;
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  if (e->folder) return ERROR_ACCESS_DENIED;
+  while (n > 0) {
+    DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+    DWORD done = 0;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    if (::WriteFile(e->handle, p, want, &done, &at) == 0) {
+      return static_cast<int>(::GetLastError());
+    }
+    if (done == 0) return ERROR_DISK_FULL;
+    p += done;
+    n -= done;
+    written += done;
+    offset += done;
+  }
+  return 0;
+}
+
+int seek(File file, std::int64_t offset) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  if (!e->disk) return ERROR_SEEK_ON_DEVICE;
+  e->position = offset;
+  return 0;
+}
+
+int sizeOf(File file, std::int64_t& size) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  LARGE_INTEGER s;
+  if (::GetFileSizeEx(e->handle, &s) == 0) return static_cast<int>(::GetLastError());
+  size = s.QuadPart;
+  return 0;
+}
+
+int cutAt(File file, std::int64_t offset) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  if (::SetFilePointerEx(e->handle, at, nullptr, FILE_BEGIN) == 0 ||
+      ::SetEndOfFile(e->handle) == 0) {
+    return static_cast<int>(::GetLastError());
+  }
+  return 0;
+}
+
+int close(File file) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  int r = ::CloseHandle(e->handle) != 0 ? 0 : static_cast<int>(::GetLastError());
+  *e = Entry{};
+  return r;
+}
+
+void prepareProcess() {
+  // No signal stands in for a failing write here, and a missing standard
+  // handle is never given to a file that is opened later.
+}
+
+ErrorKind errorKind(int error) {
+  switch (static_cast<DWORD>(error)) {
+    case 0:
+      return ErrorKind::None;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ErrorKind::DiskFull;
+    case ERROR_NOT_ENOUGH_QUOTA:
+      return ErrorKind::QuotaExceeded;
+    case ERROR_FILE_TOO_LARGE:
+      return ErrorKind::FileTooLarge;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_IO_DEVICE:
+      return ErrorKind::InputOutput;
+    case ERROR_WRITE_PROTECT:
+      return ErrorKind::ReadOnlyFileSystem;
+    case ERROR_SEEK_ON_DEVICE:
+    case ERROR_NEGATIVE_SEEK:
+      return ErrorKind::NotPositionable;
+    case ERROR_ACCESS_DENIED:
+      return ErrorKind::AccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return ErrorKind::Locked;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return ErrorKind::ReaderGone;
+    case ERROR_DIRECTORY:
+      return ErrorKind::IsFolder;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ErrorKind::NameTooLong;
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return ErrorKind::TooManyLinks;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return ErrorKind::TooManyOpen;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ErrorKind::NotFound;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return ErrorKind::Exists;
+    case ERROR_INVALID_HANDLE:
+      return ErrorKind::Closed;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
+}  // namespace recio::os
