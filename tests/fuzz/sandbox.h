@@ -79,10 +79,10 @@ class Sandbox {
   static std::string take(int fd);
 
   std::string path_;
-  int dir_ = -1;
-  int sink_ = -1;  // /dev/null
-  int out_ = -1;   // the sink, or an anonymous memory file for the console
-  int err_ = -1;   // an anonymous memory file for standard error
+  recio::os::Folder dir_ = recio::os::noFolder;  // a descriptor on POSIX
+  int sink_ = -1;                                // /dev/null
+  int out_ = -1;  // the sink, or an anonymous memory file for the console
+  int err_ = -1;  // an anonymous memory file for standard error
 };
 
 // An input that starts with the byte FF stands for a longer file: a prefix

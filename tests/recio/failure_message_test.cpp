@@ -3,7 +3,11 @@
 // of errors, the words after it from the error itself.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
+#endif
 
 #include "recio/failure.h"
 
@@ -11,12 +15,15 @@ namespace {
 
 using recio::Failure;
 
+struct Case {
+  Failure failure;
+  int osError;
+  const char* message;
+};
+
+#ifndef _WIN32
+
 TEST(FailureMessage, EachErrorIsNamedUnderItsFailureNumber) {
-  struct Case {
-    Failure failure;
-    int osError;
-    const char* message;
-  };
   const Case cases[] = {
       {recio::writeFailure(ENOSPC), ENOSPC, "write failed: disk full"},
       {recio::writeFailure(EDQUOT), EDQUOT, "write failed: disk quota exceeded"},
@@ -42,6 +49,48 @@ TEST(FailureMessage, EachErrorIsNamedUnderItsFailureNumber) {
   EXPECT_EQ(recio::writeFailure(EDQUOT), Failure::WriteDiskFull);
   EXPECT_EQ(recio::writeFailure(EROFS), Failure::WriteDenied);
   EXPECT_EQ(recio::consoleErrorWords(EBADF), "standard output is closed");
+  EXPECT_TRUE(recio::readerGone(EPIPE));
 }
+
+#else
+
+// The Windows errors come under the same failure numbers, with the same words.
+TEST(FailureMessage, EachWindowsErrorIsNamedUnderItsFailureNumber) {
+  const Case cases[] = {
+      {recio::openFailure(ERROR_ACCESS_DENIED), ERROR_ACCESS_DENIED, "access denied"},
+      {recio::openFailure(ERROR_FILE_NOT_FOUND), ERROR_FILE_NOT_FOUND, "path not found"},
+      {recio::openFailure(ERROR_PATH_NOT_FOUND), ERROR_PATH_NOT_FOUND, "path not found"},
+      {recio::openFailure(ERROR_TOO_MANY_OPEN_FILES), ERROR_TOO_MANY_OPEN_FILES,
+       "too many open files"},
+      {recio::openFailure(ERROR_FILE_EXISTS), ERROR_FILE_EXISTS,
+       "file appeared while it was being created"},
+      {recio::openFailure(ERROR_ALREADY_EXISTS), ERROR_ALREADY_EXISTS,
+       "file appeared while it was being created"},
+      {recio::writeFailure(ERROR_SHARING_VIOLATION), ERROR_SHARING_VIOLATION,
+       "write refused: file locked"},
+      {recio::writeFailure(ERROR_LOCK_VIOLATION), ERROR_LOCK_VIOLATION,
+       "write refused: file locked"},
+      {recio::writeFailure(ERROR_DISK_FULL), ERROR_DISK_FULL, "write failed: disk full"},
+      {recio::writeFailure(ERROR_HANDLE_DISK_FULL), ERROR_HANDLE_DISK_FULL,
+       "write failed: disk full"},
+      {recio::writeFailure(ERROR_ACCESS_DENIED), ERROR_ACCESS_DENIED,
+       "write refused: access denied"},
+      {recio::readFailure(ERROR_DIRECTORY), ERROR_DIRECTORY,
+       "the file cannot be read: it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(recio::failureMessage(c.failure, c.osError), c.message);
+  }
+  EXPECT_EQ(recio::openFailure(ERROR_ACCESS_DENIED), Failure::OpenDenied);
+  EXPECT_EQ(recio::openFailure(ERROR_FILE_EXISTS), Failure::OpenAppeared);
+  EXPECT_EQ(recio::writeFailure(ERROR_SHARING_VIOLATION), Failure::WriteDenied);
+  EXPECT_EQ(recio::writeFailure(ERROR_DISK_FULL), Failure::WriteDiskFull);
+  EXPECT_EQ(recio::consoleErrorWords(ERROR_INVALID_HANDLE), "standard output is closed");
+  EXPECT_TRUE(recio::readerGone(ERROR_BROKEN_PIPE));
+  EXPECT_TRUE(recio::readerGone(ERROR_NO_DATA));
+}
+
+#endif
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "recio/program.h"
-#include "tests/support/whole_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
@@ -20,7 +20,8 @@ template <class F>
 InProcessResult runInProcess(const TempDir& dir, F&& body);
 
 // The same in a child process that runs as an ordinary user (see
-// RunOptions::ordinaryUser), with the folder given the mode (such as 0777).
+// RunOptions::ordinaryUser), with the folder given the mode (such as 0777);
+// POSIX only, defined with the whole-program helpers.
 template <class F>
 InProcessResult runInProcessAsOrdinaryUser(const TempDir& dir, unsigned folderMode, F&& body);
 

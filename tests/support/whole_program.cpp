@@ -14,97 +14,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/in_process.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Whether every user may pass through each folder from the root down to this
-// one (and through the folders its symbolic links lead to).
-bool passableByAnyone(const fs::path& folder) {
-  std::error_code ec;
-  fs::path at = fs::canonical(folder, ec);
-  if (ec) return false;
-  for (;;) {
-    struct stat st {};
-    if (::stat(at.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
-    if (at == at.root_path()) return true;
-    at = at.parent_path();
-  }
-}
-
-// Lists of paths in the environment split on blanks and colons.
-bool fitsInAPathList(const std::string& path) {
-  return path.find_first_of(" \t\n:") == std::string::npos;
-}
-
-const fs::path& tempBase() {
-  static const fs::path base = [] {
-    std::error_code ec;
-    fs::path system = fs::temp_directory_path(ec);
-    if (!ec && fitsInAPathList(system.string()) && passableByAnyone(system)) return system;
-    return fs::path("/tmp");
-  }();
-  return base;
-}
-
-}  // namespace
-
-TempDir::TempDir() {
-  // What the tests make in the folder, and the programs they run, get the
-  // usual modes (644 files, 755 folders) whatever umask the tests started with.
-  ::umask(022);
-  std::string tmpl = (tempBase() / "morv-test-XXXXXX").string();
-  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  // Permission tests may leave the folder unwritable; give it back first.
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(path_, ec);
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream f(path_ / name, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f) throw std::runtime_error("cannot write " + name);
-}
-
-void TempDir::write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-  write(name, std::string(bytes.begin(), bytes.end()));
-}
-
-namespace {
-
-std::optional<std::string> readIfAny(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
-std::optional<std::string> TempDir::read(const std::string& name) const {
-  return readIfAny(path_ / name);
-}
-
-std::string readFile(const fs::path& path) {
-  return readIfAny(path).value_or("");
-}
-
-std::map<std::string, std::string> TempDir::files() const {
-  std::map<std::string, std::string> all;
-  for (const auto& e : fs::directory_iterator(path_)) {
-    if (e.is_regular_file())
-      all[e.path().filename().string()] = read(e.path().filename().string()).value_or("");
-  }
-  return all;
-}
 
 namespace {
 
@@ -218,44 +132,57 @@ RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions&
   return r;
 }
 
-std::string escaped(const std::string& bytes) {
-  std::string s;
-  for (unsigned char c : bytes) {
-    switch (c) {
-      case '\r':
-        s += "\\r";
-        break;
-      case '\n':
-        s += "\\n";
-        break;
-      case '\t':
-        s += "\\t";
-        break;
-      case '\\':
-        s += "\\\\";
-        break;
-      default:
-        if (c < 0x20 || c >= 0x7F) {
-          char b[5];
-          std::snprintf(b, sizeof b, "\\x%02x", c);
-          s += b;
-        } else {
-          s += static_cast<char>(c);
-        }
-    }
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t k = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (k <= 0) return false;
+    done += static_cast<std::size_t>(k);
   }
-  return s;
+  return true;
 }
 
-std::string firstDifference(const std::string& expected, const std::string& actual) {
-  std::size_t i = 0;
-  while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
-  std::size_t from = i > 40 ? i - 40 : 0;
-  std::ostringstream m;
-  m << "bytes differ at offset " << i << " (expected " << expected.size() << " bytes, got "
-    << actual.size() << ")\n  expected: ..." << escaped(expected.substr(from, 100))
-    << "\n  actual:   ..." << escaped(actual.substr(from, 100));
-  return m.str();
+}  // namespace
+
+InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned folderMode,
+                                               recio::RunBody body, void* context) {
+  const RunOptions ordinary = asOrdinaryUser(dir, folderMode);
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // The result goes back as "<status> <out size> <err size>\n" and the bytes.
+    ::close(fds[0]);
+    if (ordinary.ordinaryUser && !becomeOrdinaryUser()) ::_exit(125);
+    InProcessResult r = runInProcessImpl(dir, body, context);
+    std::string msg = std::to_string(r.status) + " " + std::to_string(r.out.size()) + " " +
+                      std::to_string(r.err.size()) + "\n" + r.out + r.err;
+    ::_exit(writeAll(fds[1], msg) ? 0 : 124);
+  }
+  ::close(fds[1]);
+  std::string msg = drain(fds[0]);
+  ::close(fds[0]);
+  int ws = 0;
+  while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(ws) || WEXITSTATUS(ws) != 0) {
+    throw std::runtime_error("the child could not run as an ordinary user");
+  }
+  InProcessResult r;
+  std::istringstream head(msg);
+  std::size_t outSize = 0;
+  std::size_t errSize = 0;
+  head >> r.status >> outSize >> errSize;
+  const std::size_t from = msg.find('\n') + 1;
+  if (!head || from == 0 || msg.size() != from + outSize + errSize) {
+    throw std::runtime_error("the child's result is garbled");
+  }
+  r.out = msg.substr(from, outSize);
+  r.err = msg.substr(from + outSize, errSize);
+  return r;
 }
 
 }  // namespace testing_support
