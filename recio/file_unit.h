@@ -41,6 +41,13 @@ class TailBuffer {
     return p;
   }
   void push_back(char c) { *extend(1) = c; }
+  // Room for n more bytes at the end, not yet held: a writer puts a record
+  // there and then holds as many bytes as it wrote with commit.
+  char* reserve(std::size_t n) {
+    if (n > capacity_ - size_) grow(n);
+    return data_.get() + size_;
+  }
+  void commit(std::size_t n) { size_ += n; }
 
  private:
   void grow(std::size_t n);
@@ -120,12 +127,21 @@ class FileUnit {
     copyBytes(tail_.extend(n), p, n);
     countPending(n);
   }
-  // Appends a whole record: its characters, then CR LF.
-  void appendRecord(const char* p, std::size_t n) {
-    char* d = tail_.extend(n + 2);
-    copyBytes(d, p, n);
-    d[n] = '\r';
-    d[n + 1] = '\n';
+  // Room for a record of up to n characters and its CR LF, where a writer
+  // assembles it in place; valid until the next call that writes.
+  char* recordSpace(std::size_t n) { return tail_.reserve(n + 2); }
+  // The first n characters in the record space are part of the record.
+  void commitChars(std::size_t n) {
+    if (n == 0) return;
+    tail_.commit(n);
+    countPending(n);
+  }
+  // The first n characters in the record space end a record: CR LF follows.
+  void commitRecord(std::size_t n) {
+    char* d = tail_.reserve(0) + n;
+    d[0] = '\r';
+    d[1] = '\n';
+    tail_.commit(n + 2);
     countPending(n + 2);
   }
 

@@ -58,6 +58,10 @@ struct FormatSteps {
   const char* notation;
   std::uint32_t count;  // steps, the End step included
   std::uint32_t reach;
+  // Every step before the End step is a field: no group, record end,
+  // literal or skip of its own, so a walk needs neither a group stack nor
+  // control steps, and reversion starts again at a field.
+  bool flat;
 
   constexpr std::span<const FormatStep> all() const { return {steps, count}; }
   constexpr std::string_view literal(const FormatStep& s) const {
@@ -226,6 +230,7 @@ class StepBuilder {
     s.length = length;
     releaseGroup();
     releaseSkip();
+    control_ = true;
     out_.push(s);
   }
   constexpr void open(std::uint16_t passes, bool topLevel) {
@@ -248,6 +253,7 @@ class StepBuilder {
     --depth_;
     FormatStep s{.kind = Kind::Close};
     s.target = static_cast<std::uint16_t>(opens_[depth_]);
+    control_ = true;
     out_.push(s);
     columns_[depth_] = add(columns_[depth_], columns_[depth_ + 1] * passes_[depth_]);
   }
@@ -257,6 +263,9 @@ class StepBuilder {
     s.target = static_cast<std::uint16_t>(reversion_);
     out_.push(s);
   }
+
+  // Whether the program is flat (see FormatSteps).
+  constexpr bool flat() const { return fields_ > 0 && !control_; }
 
   // The most columns one record can take (see FormatSteps).
   constexpr std::uint32_t reach() const {
@@ -273,6 +282,7 @@ class StepBuilder {
   constexpr void put(Kind k) {
     releaseGroup();
     releaseSkip();
+    control_ = true;
     out_.push(FormatStep{.kind = k});
   }
   constexpr void putField(Kind kind, std::uint16_t repeat, std::uint16_t width, std::uint16_t lead,
@@ -280,6 +290,7 @@ class StepBuilder {
     FormatStep s{.kind = kind, .repeat = repeat, .width = width};
     s.lead = lead;
     s.gap = gap;
+    ++fields_;
     out_.push(s);
     columns_[depth_] = add(columns_[depth_], lead + std::uint64_t{repeat} * width +
                                                  static_cast<std::uint64_t>(repeat - 1) * gap);
@@ -294,6 +305,7 @@ class StepBuilder {
     if (skip_ == 0) return;
     FormatStep s{.kind = Kind::Skip};
     s.lead = takeSkip();
+    control_ = true;
     out_.push(s);
     columns_[depth_] = add(columns_[depth_], s.lead);
   }
@@ -306,6 +318,7 @@ class StepBuilder {
     opens_[depth_] = out_.size();
     passes_[depth_] = heldPasses_;
     FormatStep s{.kind = Kind::Open, .repeat = heldPasses_};
+    control_ = true;
     out_.push(s);
     columns_[++depth_] = 0;
     if (h == Held::Skip) skip_ = heldSkip_;
@@ -320,6 +333,8 @@ class StepBuilder {
   std::uint16_t heldSkip_ = 0;
   std::uint16_t heldWidth_ = 0;
   bool heldTop_ = false;
+  bool control_ = false;    // a step other than a field or the End step
+  std::size_t fields_ = 0;  // field steps
   std::size_t reversion_ = 0;
   std::size_t depth_ = 0;  // open groups
   std::size_t opens_[maxGroupDepth]{};
@@ -334,6 +349,7 @@ struct StepArray {
   std::array<FormatStep, N> steps{};
   std::size_t n = 0;
   std::uint32_t reach = 0;
+  bool flat = false;
   constexpr void push(const FormatStep& s) { steps[n++] = s; }
   constexpr std::size_t size() const { return n; }
 };
@@ -377,10 +393,11 @@ class FormatProgram {
     StepBuilder<detail::StepArray<count_>> b(a);
     parseFormat(Notation.view(), b);
     a.reach = b.reach();
+    a.flat = b.flat();
     return a;
   }();
   static constexpr FormatSteps head_{built_.steps.data(), Notation.chars,
-                                     static_cast<std::uint32_t>(count_), built_.reach};
+                                     static_cast<std::uint32_t>(count_), built_.reach, built_.flat};
 };
 
 // A notation parsed at run time: throws std::invalid_argument when malformed.
@@ -390,7 +407,8 @@ class ParsedFormat {
     Out out{steps_};
     StepBuilder<Out> b(out);
     parseFormat(text_, b);
-    head_ = {steps_.data(), text_.data(), static_cast<std::uint32_t>(steps_.size()), b.reach()};
+    head_ = {steps_.data(), text_.data(), static_cast<std::uint32_t>(steps_.size()), b.reach(),
+             b.flat()};
   }
   ParsedFormat(const ParsedFormat&) = delete;
   ParsedFormat& operator=(const ParsedFormat&) = delete;

@@ -1,16 +1,22 @@
 // The walk of one formatted transfer over a program's steps and the
 // statement's items, shared by reads and writes. The walk decides what comes
-// next: control steps up to each field, an element of an item for each field
-// element, a new record at the reversion point when the program is used up
+// next: control steps up to each field, a run of an item's elements for each
+// field, a new record at the reversion point when the program is used up
 // with elements still waiting, and after the last element the control steps
 // up to the next field or the end of the program. The editor does the record
 // work; it is a template argument, so its calls are inlined into the loop.
 //
-// An editor has skip(columns), slash(), literal(text), element(step, item, k)
-// for element k of an item, texts(item, k, n) for n texts that a repeated A
-// field of their own width serves one after another (their characters follow
-// one another in the record), recordEnd() when the program is used up, and
-// finish() after the last element.
+// An editor has skip(columns), slash(), literal(text), recordEnd() when the
+// program is used up, finish() after the last element, and for a field that
+// serves n elements of an item one after another:
+//   fields(field, item, k, n)  elements k .. k+n-1, the field's gap skipped
+//                              before each one after the first;
+//   texts(data, bytes)         the same for texts that an A field of their own
+//                              width and no gap serves: their characters
+//                              follow one another in the record.
+// An editor that stores characters takes what it needs of the step and the
+// item into locals first (FieldView, ItemView): its stores into records and
+// texts then do not make the compiler load them again.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +28,23 @@
 #include "recio/types.h"
 
 namespace recio {
+
+// A field step as the editor needs it.
+struct FieldView {
+  FormatStep::Kind kind;
+  std::uint32_t width;
+  std::uint32_t gap;
+  explicit FieldView(const FormatStep& s) : kind(s.kind), width(s.width), gap(s.gap) {}
+};
+
+// An item as the editor needs it.
+struct ItemView {
+  char* data;
+  std::uint32_t textLen;
+  Item::Kind kind;
+  explicit ItemView(const Item& it)
+      : data(static_cast<char*>(it.data)), textLen(it.textLen), kind(it.kind) {}
+};
 
 // The passes left of each open group.
 struct WalkGroups {
@@ -68,50 +91,86 @@ const FormatStep* walkToField(const FormatSteps& program, const FormatStep* pc, 
   }
 }
 
+// One run of elements: as many of the item's elements from k on as the
+// field at pc still serves (left); moves k, left and pc on past them.
+template <class Editor, class ItemT>
+inline void walkRun(const FormatStep*& pc, std::uint32_t& left, const ItemT& item, std::uint32_t& k,
+                    Editor& ed) {
+  const FormatStep& field = *pc;
+  const std::uint32_t n = std::min(left, item.count - k);
+  if (field.kind == FormatStep::Kind::Text && item.kind == Item::Kind::Text &&
+      field.width == item.textLen && field.gap == 0) {
+    const std::size_t len = item.textLen;
+    ed.texts(static_cast<char*>(item.data) + k * len, n * len);
+  } else {
+    ed.fields(field, item, k, n);
+  }
+  k += n;
+  left -= n;
+  if (left == 0) {
+    ++pc;
+  } else if (field.gap != 0) {
+    ed.skip(field.gap);  // before the field's next element, of the next item
+  }
+}
+
+// The walk of a flat program (see FormatSteps): from field to field, and
+// from the End step back to the field it reverts to.
+template <class Editor, class ItemT>
+inline void walkFlat(const FormatSteps& program, std::span<const ItemT> items, Editor& ed) {
+  const FormatStep* const first = program.steps;
+  const FormatStep* const end = first + program.count - 1;
+  const FormatStep* const reversion = first + end->target;
+  const FormatStep* pc = first;
+  std::uint32_t left = 0;  // elements the field at pc still serves
+  for (const ItemT& item : items) {
+    const std::uint32_t count = item.count;
+    for (std::uint32_t k = 0; k < count;) {
+      if (left == 0) {
+        if (pc == end) {
+          // Elements are still waiting: a new record, from the reversion
+          // point.
+          ed.recordEnd();
+          pc = reversion;
+        }
+        if (pc->lead != 0) ed.skip(pc->lead);
+        left = pc->repeat;
+      }
+      walkRun(pc, left, item, k, ed);
+    }
+  }
+  if (left == 0 && pc != end && pc->lead != 0) ed.skip(pc->lead);
+  ed.finish();
+}
+
+// The walk of any program.
 template <class Editor, class ItemT>
 inline void walkTransfer(const FormatSteps& program, std::span<const ItemT> items, Editor& ed) {
+  if (program.flat) return walkFlat(program, items, ed);
   using Kind = FormatStep::Kind;
   const FormatStep* pc = program.steps;
   std::uint32_t left = 0;  // elements the field at pc still serves
   WalkGroups groups;
-  // The next field, most often the step where the walk stands; false at
-  // the end of the program.
-  auto toField = [&] {
-    if (!pc->isData() || pc->lead != 0) {
-      pc = walkToField(program, pc, groups, ed);
-      if (!pc->isData()) return false;
-    }
-    left = pc->repeat;
-    return true;
-  };
 
   for (const ItemT& item : items) {
-    for (std::uint32_t k = 0; k < item.count;) {
-      if (left == 0 && !toField()) {
-        // Elements are still waiting: a new record, from the reversion
-        // point, its group with full passes.
-        ed.recordEnd();
-        pc = program.steps + pc->target;
-        groups.depth = 0;
-        if (!toField()) return;  // no field to go on with
+    const std::uint32_t count = item.count;
+    for (std::uint32_t k = 0; k < count;) {
+      if (left == 0) {
+        // The next field: most often the step where the walk stands.
+        if (!pc->isData() || pc->lead != 0) {
+          pc = walkToField(program, pc, groups, ed);
+          if (!pc->isData()) {
+            // Elements are still waiting: a new record, from the reversion
+            // point, its group with full passes.
+            ed.recordEnd();
+            groups.depth = 0;
+            pc = walkToField(program, program.steps + pc->target, groups, ed);
+            if (!pc->isData()) return;  // no field to go on with
+          }
+        }
+        left = pc->repeat;
       }
-      const FormatStep& s = *pc;
-      if (s.kind == Kind::Text && item.kind == Item::Kind::Text && s.width == item.textLen &&
-          s.gap == 0) {
-        const std::uint32_t n = std::min(left, item.count - k);
-        ed.texts(item, k, n);
-        k += n;
-        left -= n;
-        if (left == 0) ++pc;
-        continue;
-      }
-      ed.element(s, item, k);
-      ++k;
-      if (--left == 0) {
-        ++pc;
-      } else if (s.gap != 0) {
-        ed.skip(s.gap);
-      }
+      walkRun(pc, left, item, k, ed);
     }
   }
   if (left == 0 && pc->kind != Kind::End) walkToField(program, pc, groups, ed);

@@ -19,33 +19,58 @@
 namespace recio {
 namespace {
 
+// Finding the visible end of a record, eight bytes at a time: a word in
+// which no byte is below a blank holds no carriage return or line feed; only
+// a word with such a byte is looked at for them.
+namespace words {
+
+constexpr std::uint64_t ones = 0x0101010101010101u;
+constexpr std::uint64_t highs = ones * 0x80;
+
+inline std::uint64_t load(const char* q) {
+  std::uint64_t x;
+  std::memcpy(&x, q, 8);
+  return x;
+}
+// Nonzero when some byte of x is below a blank.
+inline std::uint64_t controls(std::uint64_t x) {
+  return (x - ones * ' ') & ~x & highs;
+}
+// The high bit of each byte of x that is a CR or LF; the lowest one set is
+// always a true one.
+inline std::uint64_t lineEnds(std::uint64_t x) {
+  const std::uint64_t lf = x ^ (ones * '\n');
+  const std::uint64_t cr = x ^ (ones * '\r');
+  return (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs;
+}
+
+}  // namespace words
+
 // The first carriage return or line feed among the n bytes at p, or p + n;
 // the bytes from p to p + avail (avail >= n) may be read.
 inline const char* lineEnd(const char* p, std::size_t n, std::size_t avail) {
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    // The high bit of each byte of the eight at q that is a CR or LF; the
-    // lowest one set is always a true one.
-    auto hits = [](const char* q) {
-      std::uint64_t x;
-      std::memcpy(&x, q, 8);
-      const std::uint64_t lf = x ^ (ones * '\n');
-      const std::uint64_t cr = x ^ (ones * '\r');
-      return (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & (ones * 0x80);
-    };
     const char* const e = p + n;
     if (n >= 8) {
-      // Eight bytes at a time; the last eight end at e, overlapping bytes
-      // already seen to hold neither.
+      // The last eight end at e, overlapping bytes already seen to hold
+      // neither.
       for (;;) {
         if (e - p < 8) p = e - 8;
-        if (const std::uint64_t h = hits(p); h != 0) return p + std::countr_zero(h) / 8;
+        const std::uint64_t x = words::load(p);
+        if (words::controls(x) != 0) {
+          if (const std::uint64_t h = words::lineEnds(x); h != 0) {
+            return p + std::countr_zero(h) / 8;
+          }
+        }
         p += 8;
         if (p == e) return e;
       }
     }
     if (avail >= 8) {
-      const std::uint64_t h = hits(p) & ((std::uint64_t{1} << (8 * n)) - 1);
+      const std::uint64_t x = words::load(p);
+      const std::uint64_t mask = (std::uint64_t{1} << (8 * n)) - 1;
+      if ((words::controls(x) & mask) == 0) return e;
+      const std::uint64_t h = words::lineEnds(x) & mask;
       return h != 0 ? p + std::countr_zero(h) / 8 : e;
     }
   }
@@ -63,112 +88,172 @@ inline unsigned digitValue(unsigned c) {
   return 99;
 }
 
-// The editor of a read.
+// Where the fields of a record look: [p, e), in place in the unit's window
+// or gathered into its line buffer.
+struct RecordView {
+  const char* p;
+  const char* e;
+  bool inPlace;  // the view lies in the unit's window, which starts the record
+};
+
+// Copies the record's visible characters, as far as the program reaches,
+// into the unit's line buffer, taking them from the unit.
+RecordView gather(FileUnit& u, std::size_t reach) {
+  std::size_t have = 0;
+  for (;;) {
+    std::span<const char> w = u.window();
+    if (w.empty()) {
+      if (!u.refill()) break;  // a last line without a line feed
+      w = u.window();
+    }
+    const std::size_t n = std::min<std::size_t>(w.size(), reach - have);
+    const char* end = lineEnd(w.data(), n, w.size());
+    const std::size_t k = static_cast<std::size_t>(end - w.data());
+    if (k > 0) std::memcpy(u.lineBuffer(have + k).data() + have, w.data(), k);
+    have += k;
+    u.advance(k);
+    if (k < n || have == reach) break;
+  }
+  const char* p = have > 0 ? u.lineBuffer(have).data() : nullptr;
+  return {p, p + have, false};
+}
+
+// The next record's view; the end of the file fails the read.
+inline RecordView startRecord(FileUnit& u, std::size_t reach) {
+  if (u.peek() < 0) u.fail(Statement::Read, Failure::EndOfFile);
+  u.countRecord();
+  const std::span<const char> w = u.window();
+  const std::size_t n = std::min(w.size(), reach);
+  const char* end = lineEnd(w.data(), n, w.size());
+  // What the program can see lies in the window: it is read in place.
+  if (end != w.data() + n || n == reach) return {w.data(), end, true};
+  return gather(u, reach);
+}
+
+// Skips what is left of the line, through its line feed, refilling as it
+// goes.
+void skipLine(FileUnit& u) {
+  for (;;) {
+    std::span<const char> w = u.window();
+    if (w.empty()) {
+      if (!u.refill()) return;
+      w = u.window();
+    }
+    if (const void* nl = std::memchr(w.data(), '\n', w.size()); nl != nullptr) {
+      return u.advance(static_cast<std::size_t>(static_cast<const char*>(nl) - w.data()) + 1);
+    }
+    u.advance(w.size());
+  }
+}
+
+// Skips the rest of the record through its line feed.
+inline void endRecord(FileUnit& u, const RecordView& v) {
+  if (v.inPlace) u.advance(static_cast<std::size_t>(v.e - u.window().data()));
+  // Most records end right here, with LF or CR LF.
+  const std::span<const char> w = u.window();
+  if (!w.empty() && w[0] == '\n') return u.advance(1);
+  if (w.size() > 1 && w[0] == '\r' && w[1] == '\n') return u.advance(2);
+  skipLine(u);
+}
+
+// The editor of a read. Its state is the record's view; the rare steps
+// (a new record, a gathered one) hand it back by value, so that the editor
+// stays a local whose state the compiler keeps in registers while the
+// fields store into the items.
 class Reader {
  public:
-  Reader(FileUnit& u, std::uint32_t reach) : u_(u), reach_(reach) {}
+  Reader(FileUnit& u, std::size_t reach) : u_(u), reach_(reach) {}
 
   void start() {
     u_.beginRead();
-    startRecord();
+    v_ = startRecord(u_, reach_);
   }
 
-  void skip(std::size_t n) { vp_ += std::min(n, static_cast<std::size_t>(ve_ - vp_)); }
+  void skip(std::size_t n) { v_.p += std::min(n, static_cast<std::size_t>(v_.e - v_.p)); }
   void slash() { nextRecord(); }
   void literal(std::string_view) {}  // read programs hold no literals
-  void texts(const ReadItem& item, std::uint32_t k, std::uint32_t n) {
-    takeText(static_cast<char*>(item.data) + std::size_t{k} * item.textLen,
-             std::size_t{n} * item.textLen);
+  void texts(char* t, std::size_t n) {
+    Cursor c{v_.p, v_.e};
+    takeText(c, t, n);
+    v_.p = c.p;
   }
-  void element(const FormatStep& s, const ReadItem& item, std::uint32_t k) {
-    if (item.kind == Item::Kind::Text) return readText(s.width, item, k);
-    if (s.kind == FormatStep::Kind::Text) return skip(s.width);
-    const i32 v = readInt(s.width);
-    if (item.kind == Item::Kind::I16) {
-      if (v < -32768 || v > 32767) fail(Failure::NumberOverflow);
-      static_cast<i16*>(item.data)[k] = static_cast<i16>(v);
-    } else {
-      static_cast<i32*>(item.data)[k] = v;
-    }
+  // The elements of a run, with the view in locals for the length of the
+  // run: the compiler need not reload it after each store into an item.
+  [[gnu::noinline]] void fields(const FormatStep& step, const ReadItem& it, std::uint32_t k,
+                                std::uint32_t n) {
+    const FieldView f(step);
+    const ItemView item(it);
+    Cursor c{v_.p, v_.e};
+    fieldsIn(c, f, item, k, n);
+    v_.p = c.p;
   }
   void recordEnd() { nextRecord(); }
-  void finish() { skipRest(); }
+  void finish() { endRecord(u_, v_); }
 
  private:
-  [[noreturn]] void fail(Failure f) { u_.fail(Statement::Read, f); }
+  struct Cursor {
+    const char* p;
+    const char* e;
+  };
 
-  void startRecord() {
-    if (u_.peek() < 0) fail(Failure::EndOfFile);
-    u_.countRecord();
-    const std::span<const char> w = u_.window();
-    const std::size_t n = std::min<std::size_t>(w.size(), reach_);
-    const char* end = lineEnd(w.data(), n, w.size());
-    if (end != w.data() + n || n == reach_) {
-      // What the program can see lies in the window: read it in place.
-      inPlace_ = true;
-      vp_ = w.data();
-      ve_ = end;
+  void fieldsIn(Cursor& c, const FieldView& f, const ItemView& item, std::uint32_t k,
+                std::uint32_t n) {
+    const std::size_t w = f.width;
+    const std::size_t gap = f.gap;
+    if (item.kind == Item::Kind::Text) {
+      const std::size_t len = item.textLen;
+      char* t = item.data + std::size_t{k} * len;
+      for (std::uint32_t i = 0;; t += len) {
+        readText(c, w, t, len);
+        if (++i == n) break;
+        skip(c, gap);
+      }
       return;
     }
-    gather();
-  }
-
-  // Copies the record's visible characters, as far as the program reaches,
-  // into the unit's line buffer, taking them from the unit.
-  void gather() {
-    inPlace_ = false;
-    std::size_t have = 0;
-    for (;;) {
-      std::span<const char> w = u_.window();
-      if (w.empty()) {
-        if (!u_.refill()) break;  // a last line without a line feed
-        w = u_.window();
+    if (f.kind == FormatStep::Kind::Text) {
+      // An A field over a number: its columns are passed over.
+      for (std::uint32_t i = 0;;) {
+        skip(c, w);
+        if (++i == n) break;
+        skip(c, gap);
       }
-      const std::size_t n = std::min<std::size_t>(w.size(), reach_ - have);
-      const char* end = lineEnd(w.data(), n, w.size());
-      const std::size_t k = static_cast<std::size_t>(end - w.data());
-      if (k > 0) std::memcpy(u_.lineBuffer(have + k).data() + have, w.data(), k);
-      have += k;
-      u_.advance(k);
-      if (k < n || have == reach_) break;
+      return;
     }
-    vp_ = have > 0 ? u_.lineBuffer(have).data() : nullptr;
-    ve_ = vp_ + have;
-  }
-
-  // Skips the rest of the record through its line feed.
-  void skipRest() {
-    if (inPlace_) {
-      u_.advance(static_cast<std::size_t>(ve_ - u_.window().data()));
-      inPlace_ = false;
+    if (item.kind == Item::Kind::I16) {
+      i16* d = reinterpret_cast<i16*>(item.data) + k;
+      for (std::uint32_t i = 0;; ++d) {
+        const i32 v = readInt(c, w);
+        if (v < -32768 || v > 32767) fail(Failure::NumberOverflow);
+        *d = static_cast<i16>(v);
+        if (++i == n) break;
+        skip(c, gap);
+      }
+      return;
     }
-    for (;;) {
-      std::span<const char> w = u_.window();
-      if (w.empty()) {
-        if (!u_.refill()) return;
-        w = u_.window();
-      }
-      // Most records end right here, with LF or CR LF.
-      if (w[0] == '\n') return u_.advance(1);
-      if (w[0] == '\r' && w.size() > 1 && w[1] == '\n') return u_.advance(2);
-      if (const void* nl = std::memchr(w.data(), '\n', w.size()); nl != nullptr) {
-        return u_.advance(static_cast<std::size_t>(static_cast<const char*>(nl) - w.data()) + 1);
-      }
-      u_.advance(w.size());
+    i32* d = reinterpret_cast<i32*>(item.data) + k;
+    for (std::uint32_t i = 0;; ++d) {
+      *d = readInt(c, w);
+      if (++i == n) break;
+      skip(c, gap);
     }
   }
+  [[noreturn]] void fail(Failure f) { u_.fail(Statement::Read, f); }
 
   void nextRecord() {
-    skipRest();
-    startRecord();
+    endRecord(u_, v_);
+    v_ = startRecord(u_, reach_);
   }
 
   // I editing: blanks and tabs are ignored and a comma ends the field; then
   // an optional sign and decimal digits, or digits # digits in that base
   // (16 when the base is left out).
-  i32 readInt(std::size_t w) {
-    const char* p = vp_;
-    const char* const e = p + std::min(w, static_cast<std::size_t>(ve_ - vp_));
+  static void skip(Cursor& c, std::size_t n) {
+    c.p += std::min(n, static_cast<std::size_t>(c.e - c.p));
+  }
+
+  i32 readInt(Cursor& c, std::size_t w) {
+    const char* p = c.p;
+    const char* const e = p + std::min(w, static_cast<std::size_t>(c.e - p));
     std::uint64_t v = 0;
     unsigned base = 10;
     bool negative = false;
@@ -218,37 +303,33 @@ class Reader {
       digits = true;
       if (v > 2147483647u) fail(Failure::NumberOverflow);
     }
-    vp_ = p;
+    c.p = p;
     const i32 m = static_cast<i32>(v);
     return negative ? -m : m;
   }
 
   // A editing: w characters into a text of length L, blanks where the record
   // ended first; of a wider field, the last L characters.
-  void readText(std::size_t w, const ReadItem& item, std::uint32_t k) {
-    char* t = static_cast<char*>(item.data) + std::size_t{k} * item.textLen;
-    const std::size_t len = item.textLen;
+  static void readText(Cursor& c, std::size_t w, char* t, std::size_t len) {
     if (w > len) {
-      skip(w - len);
+      skip(c, w - len);
       w = len;
     }
-    takeText(t, w);
+    takeText(c, t, w);
     fillBlanks(t + w, len - w);
   }
 
   // The next n characters of the record, blanks where it ends.
-  void takeText(char* t, std::size_t n) {
-    const std::size_t i = std::min(n, static_cast<std::size_t>(ve_ - vp_));
-    copyBytes(t, vp_, i);
-    vp_ += i;
+  static void takeText(Cursor& c, char* t, std::size_t n) {
+    const std::size_t i = std::min(n, static_cast<std::size_t>(c.e - c.p));
+    copyBytes(t, c.p, i);
+    c.p += i;
     fillBlanks(t + i, n - i);
   }
 
   FileUnit& u_;
-  const std::uint32_t reach_;  // the most columns of one record the program takes
-  bool inPlace_ = false;       // the view lies in the unit's window, which starts the record
-  const char* vp_ = nullptr;
-  const char* ve_ = nullptr;
+  const std::size_t reach_;  // the most columns of one record the program takes
+  RecordView v_{};
 };
 
 }  // namespace

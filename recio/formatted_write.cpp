@@ -15,10 +15,15 @@ namespace {
 
 // The console turns the first character of each record into line spacing
 // and writes the rest; the line stays open until the next record comes.
+// Records are assembled in a line of the writer's.
 class ConsoleSink {
  public:
-  explicit ConsoleSink(Console& c) : c_(c) {}
+  // Console records hold many fields: their runs go through a function of
+  // their own, which keeps the walk's registers few.
+  static constexpr bool inlineFields = false;
+  explicit ConsoleSink(Console& c, char* line) : c_(c), line_(line) {}
 
+  char* line() const { return line_; }
   // Characters of the current record, in order; a long record comes in pieces.
   void chars(const char* p, std::size_t n) {
     if (n == 0) return;
@@ -29,13 +34,22 @@ class ConsoleSink {
     }
     c_.put(p, n);
   }
-  void end() {
+  // The line's first n characters, a piece of a record; the next piece goes
+  // to the line returned.
+  char* piece(std::size_t n) {
+    chars(line_, n);
+    return line_;
+  }
+  // The line's first n characters end the record.
+  char* record(std::size_t n) {
+    lastRecord(n);
+    return line_;
+  }
+  // The same for the statement's last record.
+  void lastRecord(std::size_t n) {
+    chars(line_, n);
     if (!started_) control(' ');  // an empty record is one blank
     started_ = false;
-  }
-  void record(const char* p, std::size_t n) {
-    chars(p, n);
-    end();
   }
 
  private:
@@ -63,15 +77,30 @@ class ConsoleSink {
   }
 
   Console& c_;
+  char* const line_;
   bool started_ = false;
 };
 
-// A file record is its characters as they are, then CR LF.
+// A file record is its characters as they are, then CR LF. The line is the
+// room at the end of the unit's tail, so records are assembled in place.
 class FileSink {
  public:
+  // File records are mostly short: a run costs less in the walk than a call.
+  static constexpr bool inlineFields = true;
+  static constexpr std::size_t room = 256 + 16;  // the writer's line storage
+
   explicit FileSink(FileUnit& u) : u_(u) {}
+  char* line() const { return u_.recordSpace(room); }
   void chars(const char* p, std::size_t n) { u_.append(p, n); }
-  void record(const char* p, std::size_t n) { u_.appendRecord(p, n); }
+  char* piece(std::size_t n) {
+    u_.commitChars(n);
+    return u_.recordSpace(room);
+  }
+  char* record(std::size_t n) {
+    u_.commitRecord(n);
+    return u_.recordSpace(room);
+  }
+  void lastRecord(std::size_t n) { u_.commitRecord(n); }
 
  private:
   FileUnit& u_;
@@ -111,11 +140,20 @@ inline std::size_t digitCount(std::uint32_t u) {
 }
 
 // The editor of a write: assembles each record in a line and hands it to
-// the sink whole, or in pieces when it is longer than the line.
+// the sink whole, or in pieces when it is longer than the line. Its state is
+// the cursor in the line and the blanks pending there; the line itself is the
+// caller's, so that the editor stays a local whose state the compiler keeps
+// in registers while it stores characters.
 template <class Sink>
 class Writer {
  public:
-  explicit Writer(Sink& sink) : sink_(sink) {}
+  // The line holds lineSize characters and, after them, room for the 16
+  // blanks that one short field stores in a piece.
+  static constexpr std::size_t lineSize = 256;
+  static constexpr std::size_t lineStorage = lineSize + 16;
+  static_assert(FileSink::room == lineStorage);
+
+  explicit Writer(Sink& sink) : sink_(sink), line_(sink.line()), q_(line_) {}
 
   void skip(std::size_t n) { pending_ += n; }
   void slash() { endRecord(); }
@@ -124,85 +162,172 @@ class Writer {
     flushPending();
     put(text.data(), text.size());
   }
-  void texts(const Item& item, std::uint32_t k, std::uint32_t n) {
+  void texts(const char* p, std::size_t n) {
     flushPending();
-    put(static_cast<const char*>(item.data) + std::size_t{k} * item.textLen,
-        std::size_t{n} * item.textLen);
+    put(p, n);
   }
-  void element(const FormatStep& s, const Item& item, std::uint32_t k) {
-    const std::size_t w = s.width;
-    if (item.kind == Item::Kind::Text) {
-      const char* t = static_cast<const char*>(item.data) + std::size_t{k} * item.textLen;
-      const std::size_t len = item.textLen;
-      if (w > len) pending_ += w - len;
-      flushPending();
-      put(t, std::min(w, len));
-      return;
+  // The elements of a run, with the cursor and the pending blanks in locals
+  // for the length of the run: the compiler need not reload them after each
+  // character it stores. A field that does not fit the fast case goes
+  // through the editor's members.
+  void fields(const FormatStep& step, const Item& it, std::uint32_t k, std::uint32_t n) {
+    if constexpr (Sink::inlineFields) {
+      fieldsHere(step, it, k, n);
+    } else {
+      fieldsApart(step, it, k, n);
     }
-    const i32 v = item.kind == Item::Kind::I16 ? static_cast<const i16*>(item.data)[k]
-                                               : static_cast<const i32*>(item.data)[k];
+  }
+  void recordEnd() { endRecord(); }
+  void finish() { sink_.lastRecord(static_cast<std::size_t>(q_ - line_)); }
+
+ private:
+  [[gnu::noinline]] void fieldsApart(const FormatStep& step, const Item& it, std::uint32_t k,
+                                     std::uint32_t n) {
+    fieldsHere(step, it, k, n);
+  }
+  void fieldsHere(const FormatStep& step, const Item& it, std::uint32_t k, std::uint32_t n) {
+    const FieldView f(step);
+    const ItemView item(it);
+    const std::size_t w = f.width;
+    const std::size_t gap = f.gap;
+    Cursor c{q_, pending_, line_ + lineSize};
+    switch (item.kind) {
+      case Item::Kind::Text: {
+        const std::size_t len = item.textLen;
+        const char* t = item.data + std::size_t{k} * len;
+        for (std::uint32_t i = 0;; t += len) {
+          textElement(c, w, t, len);
+          if (++i == n) break;
+          c.pending += gap;
+        }
+        break;
+      }
+      case Item::Kind::I16:
+        ints(c, w, gap, reinterpret_cast<const i16*>(item.data) + k, n);
+        break;
+      case Item::Kind::I32:
+        ints(c, w, gap, reinterpret_cast<const i32*>(item.data) + k, n);
+        break;
+    }
+    q_ = c.q;
+    pending_ = c.pending;
+  }
+
+  struct Cursor {
+    char* q;
+    std::size_t pending;
+    char* end;  // the end of the line
+  };
+
+  std::size_t room() const { return static_cast<std::size_t>(line_ + lineSize - q_); }
+
+  template <class Int>
+  void ints(Cursor& c, std::size_t w, std::size_t gap, const Int* v, std::uint32_t n) {
+    for (std::uint32_t i = 0;; ++v) {
+      intElement(c, w, *v);
+      if (++i == n) break;
+      c.pending += gap;
+    }
+  }
+
+  // I editing: the value right-aligned in w columns, asterisks when it needs
+  // more.
+  void intElement(Cursor& c, std::size_t w, i32 v) {
     const std::uint32_t u =
         v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
     const std::size_t len = digitCount(u) + (v < 0);
+    const std::size_t b = c.pending + (w - len);  // blanks before the number
+    if (len <= w && b + len <= 16 && b + len <= static_cast<std::size_t>(c.end - c.q)) {
+      // The common field: 16 blanks in one piece, the number over their end.
+      fillBlanks16(c.q);
+      c.q += b;
+      c.pending = 0;
+      if (v < 0) *c.q = '-';
+      c.q += len;
+      decimalDigits(u, c.q);
+      return;
+    }
+    q_ = c.q;
+    pending_ = c.pending;
+    intSlow(w, v, u, len);
+    c = {q_, pending_, line_ + lineSize};
+  }
+  [[gnu::noinline]] void intSlow(std::size_t w, i32 v, std::uint32_t u, std::size_t len) {
     if (len > w) {
       flushPending();
       writeAsterisks(w);
       return;
     }
     pending_ += w - len;
-    if (pending_ + len > lineSize - len_) flushPending();
-    if (pending_ + len > lineSize - len_) spill();
-    // Blanks and the number go straight into the line.
-    fillBlanks(line_ + len_, pending_);
-    len_ += pending_;
+    if (pending_ + len > room()) flushPending();
+    if (pending_ + len > room()) spill();
+    fillBlanks(q_, pending_);
+    q_ += pending_;
     pending_ = 0;
-    if (v < 0) line_[len_] = '-';
-    len_ += len;
-    decimalDigits(u, line_ + len_);
+    if (v < 0) *q_ = '-';
+    q_ += len;
+    decimalDigits(u, q_);
   }
-  void recordEnd() { endRecord(); }
-  void finish() { endRecord(); }
+  // A editing: the text in w columns, blanks before it when the field is
+  // wider, its last w characters when it is narrower.
+  void textElement(Cursor& c, std::size_t w, const char* t, std::size_t len) {
+    if (w > len) c.pending += w - len;
+    const std::size_t n = std::min(w, len);
+    if (c.pending + n <= 16 && c.pending + n <= static_cast<std::size_t>(c.end - c.q)) {
+      fillBlanks16(c.q);
+      c.q += c.pending;
+      c.pending = 0;
+      copyShort(c.q, t, n);
+      c.q += n;
+      return;
+    }
+    q_ = c.q;
+    pending_ = c.pending;
+    textSlow(t, n);
+    c = {q_, pending_, line_ + lineSize};
+  }
+  [[gnu::noinline]] void textSlow(const char* t, std::size_t n) {
+    flushPending();
+    put(t, n);
+  }
 
- private:
-  // The record is assembled here and handed to the sink whole; one longer
-  // than the line goes to the sink in pieces.
-  static constexpr std::size_t lineSize = 256;
-
+  static void fillBlanks16(char* d) {
+    constexpr std::uint64_t blanks = 0x2020202020202020u;
+    std::memcpy(d, &blanks, 8);
+    std::memcpy(d + 8, &blanks, 8);
+  }
   void put(const char* p, std::size_t n) {
-    if (n > lineSize - len_) {
+    if (n > room()) {
       spill();
       if (n > lineSize) {
         sink_.chars(p, n);
+        q_ = line_ = sink_.line();
         return;
       }
     }
-    copyBytes(line_ + len_, p, n);
-    len_ += n;
+    copyBytes(q_, p, n);
+    q_ += n;
   }
-  // The same for at most 16 characters: digits and asterisks.
+  // The same for at most 16 characters: asterisks.
   void putShort(const char* p, std::size_t n) {
-    if (n > lineSize - len_) spill();
-    copyShort(line_ + len_, p, n);
-    len_ += n;
+    if (n > room()) spill();
+    copyShort(q_, p, n);
+    q_ += n;
   }
-  void spill() {
-    sink_.chars(line_, len_);
-    len_ = 0;
-  }
+  void spill() { q_ = line_ = sink_.piece(static_cast<std::size_t>(q_ - line_)); }
   // Pending blanks are written only when characters follow them.
   void flushPending() {
     while (pending_ != 0) {
-      if (len_ == lineSize) spill();
-      const std::size_t k = std::min(pending_, lineSize - len_);
-      fillBlanks(line_ + len_, k);
-      len_ += k;
+      if (q_ == line_ + lineSize) spill();
+      const std::size_t k = std::min(pending_, room());
+      fillBlanks(q_, k);
+      q_ += k;
       pending_ -= k;
     }
   }
   void endRecord() {
     pending_ = 0;
-    sink_.record(line_, len_);
-    len_ = 0;
+    q_ = line_ = sink_.record(static_cast<std::size_t>(q_ - line_));
   }
   void writeAsterisks(std::size_t w) {
     static constexpr char stars[16] = {'*', '*', '*', '*', '*', '*', '*', '*',
@@ -215,25 +340,33 @@ class Writer {
   }
 
   Sink& sink_;
+  char* line_;
+  char* q_;  // the next column of the line
   std::size_t pending_ = 0;
-  std::size_t len_ = 0;
-  char line_[lineSize];
 };
 
-}  // namespace
+// The two kinds of write, each a function of its own, so that one does not
+// pay for the registers of the other.
+[[gnu::noinline]] void writeConsole(const FormatSteps& program, std::span<const Item> items) {
+  char line[Writer<ConsoleSink>::lineStorage];
+  ConsoleSink sink(runState().console, line);
+  Writer<ConsoleSink> w(sink);
+  walkTransfer(program, items, w);
+}
 
-void formattedWrite(UnitNumber unit, const FormatSteps& program, std::span<const Item> items) {
-  if (unit == console) {
-    ConsoleSink sink(runState().console);
-    Writer<ConsoleSink> w(sink);
-    walkTransfer(program, items, w);
-    return;
-  }
-  FileUnit& u = requireUnit(unit);
+[[gnu::noinline]] void writeFile(FileUnit& u, const FormatSteps& program,
+                                 std::span<const Item> items) {
   u.beginWrite();
   FileSink sink(u);
   Writer<FileSink> w(sink);
   walkTransfer(program, items, w);
+}
+
+}  // namespace
+
+void formattedWrite(UnitNumber unit, const FormatSteps& program, std::span<const Item> items) {
+  if (unit == console) return writeConsole(program, items);
+  writeFile(requireUnit(unit), program, items);
 }
 
 }  // namespace recio
