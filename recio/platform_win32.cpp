@@ -34,12 +34,10 @@ Entry* entryOf(File file) {
   if (file < 0 || static_cast<std::size_t>(file) >= t.size()) return nullptr;
   Entry& e = t[static_cast<std::size_t>(file)];
   if (file <= 2 && !e.inUse) {
+    // A standard handle, as the process has it now; none when it is closed.
     static const DWORD which[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-    HANDLE h = ::GetStdHandle(which[file]);
-    return h == nullptr || h == INVALID_HANDLE_VALUE ? nullptr : [&] {
-      e.handle = h;
-      return &e;
-    }();
+    e.handle = ::GetStdHandle(which[file]);
+    return e.handle == nullptr || e.handle == INVALID_HANDLE_VALUE ? nullptr : &e;
   }
   return e.inUse ? &e : nullptr;
 }
