@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -72,7 +73,45 @@ std::string runnableByAnyone(const std::string& file) {
   return copies[file] = to.string();
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// When MORV_FIXTURE_DIR names a folder, a plain run (standard output
+// captured, no limits, run by this user) leaves a copy of its folder there
+// before it starts, with the program's name and arguments, so that another
+// build of the programs can be run on exactly the same fixtures
+// (tools/compare-windows). A folder holding anything but plain files and
+// folders, or files this user may not read and write, is not recorded.
+void recordFixture(const std::string& binary, const TempDir& dir, const RunOptions& o) {
+  const char* to = std::getenv("MORV_FIXTURE_DIR");
+  if (to == nullptr || *to == '\0' || o.stdoutPath || o.closeStdout || o.fileLimit ||
+      o.fileSizeLimit || o.ordinaryUser) {
+    return;
+  }
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(dir.path(), ec)) {
+    const fs::file_status st = e.symlink_status();
+    const fs::perms need = fs::perms::owner_read | fs::perms::owner_write;
+    if ((!fs::is_regular_file(st) && !fs::is_directory(st)) || (st.permissions() & need) != need) {
+      return;
+    }
+  }
+  static int count = 0;
+  const std::string program = fs::path(binary).filename().string();
+  const fs::path place =
+      fs::path(to) / (program + "-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+  fs::create_directories(place / "folder", ec);
+  fs::copy(dir.path(), place / "folder", fs::copy_options::recursive, ec);
+  std::ofstream(place / "program") << program << '\n';
+  std::ofstream args(place / "args");
+  for (const std::string& a : o.args) args << a << '\n';
+}
+
+}  // namespace
+
 RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions& options) {
+  recordFixture(binary, dir, options);
   const bool dropsRoot = options.ordinaryUser && ::geteuid() == 0;
   const std::string program = dropsRoot ? runnableByAnyone(binary) : binary;
   int outPipe[2];
