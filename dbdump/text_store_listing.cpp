@@ -13,8 +13,6 @@ namespace dbdump {
 namespace {
 
 using Cell = recio::Text<3>;
-using recio::Item;
-using recio::ReadItem;
 
 constexpr recio::FormatProgram<R"(("1lines", /, /))"> storeHeader;
 constexpr recio::FormatProgram<"(3X, 25A3, I6)"> textRowFormat;
@@ -33,9 +31,9 @@ constexpr ValueRow blankValues = [] {
   return r;
 }();
 
-// What the section's statements transfer, with their item lists, built once:
-// a row of the store as text with the chain's markers over it, its row of
-// link values, and the scratch conversion of one link value.
+// What the section's statements transfer: a row of the store as text with
+// the chain's markers over it, its row of link values, and the scratch
+// conversion of one link value.
 struct Rows {
   i32 rowend = 0;
   // A text cell is a word's two bytes, or a marker's, and a blank that
@@ -44,11 +42,6 @@ struct Rows {
   ValueRow valrow;
   i16 linkval = 0;
   std::array<Cell, 2> numcell{};
-
-  const std::array<Item, 2> textRowItems{textrow, rowend};
-  const std::array<Item, 1> valueRowItems{valrow};
-  const std::array<Item, 1> valueOutItems{linkval};
-  const std::array<ReadItem, 1> valueBackItems{numcell};
 
   Rows() { textrow.fill(blankCell); }
   Rows(const Rows&) = delete;
@@ -75,9 +68,9 @@ struct Rows {
   // the last value converted.
   void draw(i32 position, i16 value) {
     linkval = value;
-    recio::formattedWrite(scratchUnit, linkValueOut, std::span<const Item>(valueOutItems));
+    recio::formattedWrite(scratchUnit, linkValueOut, linkval);
     recio::rewindUnit(scratchUnit);
-    recio::formattedRead(scratchUnit, linkValueBack, std::span<const ReadItem>(valueBackItems));
+    recio::formattedRead(scratchUnit, linkValueBack, numcell);
     recio::rewindUnit(scratchUnit);
     const auto cell = (static_cast<std::uint32_t>(position) - 1) % rowWords;
     if (value != 0) textrow[cell][0] = textrow[cell][1] = value < 0 ? '#' : '/';
@@ -85,8 +78,8 @@ struct Rows {
   }
 
   void write() const {
-    recio::formattedWrite(recio::console, textRowFormat, std::span<const Item>(textRowItems));
-    recio::formattedWrite(recio::console, valueRowFormat, std::span<const Item>(valueRowItems));
+    recio::formattedWrite(recio::console, textRowFormat, textrow, rowend);
+    recio::formattedWrite(recio::console, valueRowFormat, valrow);
   }
 };
 

@@ -18,10 +18,9 @@ void listLocations(const TextDatabase& db) {
   std::array<Text<4>, vocMax + 1> words;
   words[0] = blankWord;
   std::copy(db.vocab.begin(), db.vocab.end(), words.begin() + 1);
-  // One exit line's values; the same two items serve every row.
+  // One exit line's values, reused for every row.
   i32 number = 0;
   std::array<Text<4>, 9> slots{};
-  const std::array<recio::Item, 2> exitItems{number, slots};
   i32 lastlc = 0;
   for (const TravelRow& row : db.trvtab) {
     if (row[0] == -1) break;
@@ -31,7 +30,7 @@ void listLocations(const TextDatabase& db) {
     }
     for (int k = 0; k < 9; ++k) slots[k] = words[row[k + 2]];
     number = row[1];
-    recio::formattedWrite(recio::console, exitLine, std::span<const recio::Item>(exitItems));
+    recio::formattedWrite(recio::console, exitLine, number, slots);
   }
 }
 

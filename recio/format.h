@@ -8,6 +8,7 @@
 #include <concepts>
 #include <span>
 
+#include "recio/format_fixed.h"
 #include "recio/format_program.h"
 #include "recio/types.h"
 
@@ -34,6 +35,31 @@ requires(std::constructible_from<ReadItem, Items&>&&...) void formattedRead(
     UnitNumber unit, const FormatSteps& program, Items&... items) {
   const std::array<ReadItem, sizeof...(Items)> list{ReadItem(items)...};
   formattedRead(unit, program, std::span<const ReadItem>(list));
+}
+
+// A program constant: when the statement's elements are known to the
+// compiler and fit one record, the transfer is planned when it is compiled
+// (format_fixed.h); otherwise it is walked as above.
+template <FormatText Notation, class... Items>
+inline void formattedWrite(UnitNumber unit, const FormatProgram<Notation>& program,
+                           const Items&... items) {
+  constexpr const FormatSteps& steps = FormatProgram<Notation>::steps();
+  if constexpr (detail::fixedWrite<steps, Items...>) {
+    fixedFormattedWrite<steps>(unit, items...);
+  } else {
+    formattedWrite(unit, static_cast<const FormatSteps&>(program), items...);
+  }
+}
+
+template <FormatText Notation, class... Items>
+requires(std::constructible_from<ReadItem, Items&>&&...) inline void formattedRead(
+    UnitNumber unit, const FormatProgram<Notation>& program, Items&... items) {
+  constexpr const FormatSteps& steps = FormatProgram<Notation>::steps();
+  if constexpr (detail::fixedRead<steps, Items...>) {
+    fixedFormattedRead<steps>(unit, items...);
+  } else {
+    formattedRead(unit, static_cast<const FormatSteps&>(program), items...);
+  }
 }
 
 }  // namespace recio

@@ -19,67 +19,6 @@
 namespace recio {
 namespace {
 
-// Finding the visible end of a record, eight bytes at a time: a word in
-// which no byte is below a blank holds no carriage return or line feed; only
-// a word with such a byte is looked at for them.
-namespace words {
-
-constexpr std::uint64_t ones = 0x0101010101010101u;
-constexpr std::uint64_t highs = ones * 0x80;
-
-inline std::uint64_t load(const char* q) {
-  std::uint64_t x;
-  std::memcpy(&x, q, 8);
-  return x;
-}
-// Nonzero when some byte of x is below a blank.
-inline std::uint64_t controls(std::uint64_t x) {
-  return (x - ones * ' ') & ~x & highs;
-}
-// The high bit of each byte of x that is a CR or LF; the lowest one set is
-// always a true one.
-inline std::uint64_t lineEnds(std::uint64_t x) {
-  const std::uint64_t lf = x ^ (ones * '\n');
-  const std::uint64_t cr = x ^ (ones * '\r');
-  return (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs;
-}
-
-}  // namespace words
-
-// The first carriage return or line feed among the n bytes at p, or p + n;
-// the bytes from p to p + avail (avail >= n) may be read.
-inline const char* lineEnd(const char* p, std::size_t n, std::size_t avail) {
-  if constexpr (std::endian::native == std::endian::little) {
-    const char* const e = p + n;
-    if (n >= 8) {
-      // The last eight end at e, overlapping bytes already seen to hold
-      // neither.
-      for (;;) {
-        if (e - p < 8) p = e - 8;
-        const std::uint64_t x = words::load(p);
-        if (words::controls(x) != 0) {
-          if (const std::uint64_t h = words::lineEnds(x); h != 0) {
-            return p + std::countr_zero(h) / 8;
-          }
-        }
-        p += 8;
-        if (p == e) return e;
-      }
-    }
-    if (avail >= 8) {
-      const std::uint64_t x = words::load(p);
-      const std::uint64_t mask = (std::uint64_t{1} << (8 * n)) - 1;
-      if ((words::controls(x) & mask) == 0) return e;
-      const std::uint64_t h = words::lineEnds(x) & mask;
-      return h != 0 ? p + std::countr_zero(h) / 8 : e;
-    }
-  }
-  for (const char* e = p + n; p != e; ++p) {
-    if (*p == '\n' || *p == '\r') return p;
-  }
-  return p;
-}
-
 // The value of a digit in a radix form, 0-9 then A-Z (a-z); 99 for others.
 inline unsigned digitValue(unsigned c) {
   if (c - '0' < 10) return c - '0';
@@ -88,17 +27,75 @@ inline unsigned digitValue(unsigned c) {
   return 99;
 }
 
-// Where the fields of a record look: [p, e), in place in the unit's window
-// or gathered into its line buffer.
-struct RecordView {
-  const char* p;
-  const char* e;
-  bool inPlace;  // the view lies in the unit's window, which starts the record
-};
+// I editing: blanks and tabs are ignored and a comma ends the field; then
+// an optional sign and decimal digits, or digits # digits in that base
+// (16 when the base is left out). Reads [start, e) and leaves start after
+// the field.
+inline i32 readIntRule(FileUnit& u, const char*& start, const char* const e) {
+  const char* p = start;
+  std::uint64_t v = 0;
+  unsigned base = 10;
+  bool negative = false;
+  bool sign = false;
+  bool digits = false;
+  bool hash = false;
+  for (;; ++p) {
+    // Runs of blanks, and of digits in base 10, in tight loops; the rest
+    // one character at a time below.
+    while (p != e && *p == ' ') ++p;
+    if (base == 10) {
+      const char* const from = p;
+      for (unsigned d; p != e && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
+        v = v * 10 + d;
+        if (v > 2147483647u) u.fail(Statement::Read, Failure::NumberOverflow);
+      }
+      if (p != from) digits = true;
+    }
+    if (p == e) break;
+    const unsigned c = static_cast<unsigned char>(*p);
+    unsigned d = c - '0';
+    if (d >= 10) {
+      if (c == ' ' || c == '\t') continue;
+      if (c == ',') {
+        ++p;
+        break;
+      }
+      if ((c == '+' || c == '-') && !sign && !digits && !hash) {
+        sign = true;
+        negative = c == '-';
+        continue;
+      }
+      if (c == '#') {
+        if (hash) u.fail(Statement::Read, Failure::RadixSecondHash);
+        const std::uint64_t b = digits ? v : 16;
+        if (b < 2 || b > 36) u.fail(Statement::Read, Failure::RadixBase);
+        base = static_cast<unsigned>(b);
+        hash = true;
+        digits = false;
+        v = 0;
+        continue;
+      }
+      d = digitValue(c);
+    }
+    if (d >= base) u.fail(Statement::Read, Failure::InvalidNumber);
+    v = v * base + d;
+    digits = true;
+    if (v > 2147483647u) u.fail(Statement::Read, Failure::NumberOverflow);
+  }
+  start = p;
+  const i32 m = static_cast<i32>(v);
+  return negative ? -m : m;
+}
+
+}  // namespace
+
+i32 detail::readIntField(FileUnit& u, const char*& p, const char* e) {
+  return readIntRule(u, p, e);
+}
 
 // Copies the record's visible characters, as far as the program reaches,
 // into the unit's line buffer, taking them from the unit.
-RecordView gather(FileUnit& u, std::size_t reach) {
+RecordView detail::gatherRecord(FileUnit& u, std::size_t reach) {
   std::size_t have = 0;
   for (;;) {
     std::span<const char> w = u.window();
@@ -118,21 +115,9 @@ RecordView gather(FileUnit& u, std::size_t reach) {
   return {p, p + have, false};
 }
 
-// The next record's view; the end of the file fails the read.
-inline RecordView startRecord(FileUnit& u, std::size_t reach) {
-  if (u.peek() < 0) u.fail(Statement::Read, Failure::EndOfFile);
-  u.countRecord();
-  const std::span<const char> w = u.window();
-  const std::size_t n = std::min(w.size(), reach);
-  const char* end = lineEnd(w.data(), n, w.size());
-  // What the program can see lies in the window: it is read in place.
-  if (end != w.data() + n || n == reach) return {w.data(), end, true};
-  return gather(u, reach);
-}
-
 // Skips what is left of the line, through its line feed, refilling as it
 // goes.
-void skipLine(FileUnit& u) {
+void detail::skipLine(FileUnit& u) {
   for (;;) {
     std::span<const char> w = u.window();
     if (w.empty()) {
@@ -146,15 +131,7 @@ void skipLine(FileUnit& u) {
   }
 }
 
-// Skips the rest of the record through its line feed.
-inline void endRecord(FileUnit& u, const RecordView& v) {
-  if (v.inPlace) u.advance(static_cast<std::size_t>(v.e - u.window().data()));
-  // Most records end right here, with LF or CR LF.
-  const std::span<const char> w = u.window();
-  if (!w.empty() && w[0] == '\n') return u.advance(1);
-  if (w.size() > 1 && w[0] == '\r' && w[1] == '\n') return u.advance(2);
-  skipLine(u);
-}
+namespace {
 
 // The editor of a read. Its state is the record's view; the rare steps
 // (a new record, a gathered one) hand it back by value, so that the editor
@@ -244,68 +221,12 @@ class Reader {
     v_ = startRecord(u_, reach_);
   }
 
-  // I editing: blanks and tabs are ignored and a comma ends the field; then
-  // an optional sign and decimal digits, or digits # digits in that base
-  // (16 when the base is left out).
   static void skip(Cursor& c, std::size_t n) {
     c.p += std::min(n, static_cast<std::size_t>(c.e - c.p));
   }
 
   i32 readInt(Cursor& c, std::size_t w) {
-    const char* p = c.p;
-    const char* const e = p + std::min(w, static_cast<std::size_t>(c.e - p));
-    std::uint64_t v = 0;
-    unsigned base = 10;
-    bool negative = false;
-    bool sign = false;
-    bool digits = false;
-    bool hash = false;
-    for (;; ++p) {
-      // Runs of blanks, and of digits in base 10, in tight loops; the rest
-      // one character at a time below.
-      while (p != e && *p == ' ') ++p;
-      if (base == 10) {
-        const char* const from = p;
-        for (unsigned d; p != e && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
-          v = v * 10 + d;
-          if (v > 2147483647u) fail(Failure::NumberOverflow);
-        }
-        if (p != from) digits = true;
-      }
-      if (p == e) break;
-      const unsigned c = static_cast<unsigned char>(*p);
-      unsigned d = c - '0';
-      if (d >= 10) {
-        if (c == ' ' || c == '\t') continue;
-        if (c == ',') {
-          ++p;
-          break;
-        }
-        if ((c == '+' || c == '-') && !sign && !digits && !hash) {
-          sign = true;
-          negative = c == '-';
-          continue;
-        }
-        if (c == '#') {
-          if (hash) fail(Failure::RadixSecondHash);
-          const std::uint64_t b = digits ? v : 16;
-          if (b < 2 || b > 36) fail(Failure::RadixBase);
-          base = static_cast<unsigned>(b);
-          hash = true;
-          digits = false;
-          v = 0;
-          continue;
-        }
-        d = digitValue(c);
-      }
-      if (d >= base) fail(Failure::InvalidNumber);
-      v = v * base + d;
-      digits = true;
-      if (v > 2147483647u) fail(Failure::NumberOverflow);
-    }
-    c.p = p;
-    const i32 m = static_cast<i32>(v);
-    return negative ? -m : m;
+    return readIntRule(u_, c.p, c.p + std::min(w, static_cast<std::size_t>(c.e - c.p)));
   }
 
   // A editing: w characters into a text of length L, blanks where the record

@@ -46,8 +46,10 @@ class ConsoleSink {
     return line_;
   }
   // The same for the statement's last record.
-  void lastRecord(std::size_t n) {
-    chars(line_, n);
+  void lastRecord(std::size_t n) { lastRecord(line_, n); }
+  // The statement's last record, n characters at p.
+  void lastRecord(const char* p, std::size_t n) {
+    chars(p, n);
     if (!started_) control(' ');  // an empty record is one blank
     started_ = false;
   }
@@ -105,39 +107,6 @@ class FileSink {
  private:
   FileUnit& u_;
 };
-
-// Two decimal digits for each value below 100.
-constexpr std::array<char, 200> digitPairs = [] {
-  std::array<char, 200> t{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    t[2 * i] = static_cast<char>('0' + i / 10);
-    t[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
-// The decimal digits of u, written so that they end just before `end`.
-inline void decimalDigits(std::uint32_t u, char* end) {
-  while (u >= 100) {
-    const std::uint32_t r = u % 100;
-    u /= 100;
-    end -= 2;
-    std::memcpy(end, &digitPairs[2 * r], 2);
-  }
-  if (u >= 10) {
-    std::memcpy(end - 2, &digitPairs[2 * u], 2);
-  } else {
-    end[-1] = static_cast<char>('0' + u);
-  }
-}
-
-// How many decimal digits u has: from its bit width, then one comparison.
-inline std::size_t digitCount(std::uint32_t u) {
-  static constexpr std::uint32_t powers[10] = {1,      10,      100,      1000,      10000,
-                                               100000, 1000000, 10000000, 100000000, 1000000000};
-  const unsigned t = static_cast<unsigned>(std::bit_width(u | 1u)) * 1233 >> 12;
-  return t + 1 - (u < powers[t]);
-}
 
 // The editor of a write: assembles each record in a line and hands it to
 // the sink whole, or in pieces when it is longer than the line. Its state is
@@ -363,6 +332,11 @@ class Writer {
 }
 
 }  // namespace
+
+void consoleRecord(const char* line, std::size_t n) {
+  ConsoleSink sink(runState().console, nullptr);
+  sink.lastRecord(line, n);
+}
 
 void formattedWrite(UnitNumber unit, const FormatSteps& program, std::span<const Item> items) {
   if (unit == console) return writeConsole(program, items);

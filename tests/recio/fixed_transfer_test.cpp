@@ -1,0 +1,207 @@
+// Planned transfers (a program constant over items whose elements the
+// compiler knows) against the walk: each statement of the tables runs once
+// through its constant and once through the same notation parsed at run
+// time, which always takes the walk, and the two must leave the same
+// console bytes, file bytes, values, status and report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "recio/format.h"
+#include "recio/units.h"
+#include "tests/support/in_process.h"
+
+namespace {
+
+using namespace recio;
+using testing_support::InProcessResult;
+using testing_support::runInProcess;
+using testing_support::TempDir;
+
+template <FormatText N, class... Items>
+constexpr bool plannedWrite = detail::fixedWrite<FormatProgram<N>::steps(), Items...>;
+template <FormatText N, class... Items>
+constexpr bool plannedRead = detail::fixedRead<FormatProgram<N>::steps(), Items...>;
+
+struct WriteOutcome {
+  InProcessResult run;
+  std::string file;
+};
+
+// Two writes of the statement to the console (after a record that leaves
+// the line open) and two to a file, then the file's bytes.
+template <class Program, class... Items>
+WriteOutcome writeBoth(const Program& program, const Items&... items) {
+  static constexpr FormatProgram<"(A2)"> opener;
+  TempDir dir;
+  WriteOutcome o;
+  o.run = runInProcess(dir, [&] {
+    formattedWrite(console, opener, text<2>("ab"));
+    formattedWrite(console, program, items...);
+    formattedWrite(console, program, items...);
+    openUnit(3, "out", Form::Formatted, "UNKNOWN", Role::Scratch);
+    formattedWrite(3, program, items...);
+    formattedWrite(3, program, items...);
+  });
+  o.file = dir.read("out").value_or("<missing>");
+  return o;
+}
+
+template <FormatText N, class... Items>
+void expectSameWrite(bool planned, const Items&... items) {
+  static constexpr FormatProgram<N> constant;
+  const ParsedFormat parsed(N.view());
+  EXPECT_EQ((plannedWrite<N, Items...>), planned) << N.view();
+  const WriteOutcome a = writeBoth(constant, items...);
+  const WriteOutcome b = writeBoth(parsed.steps(), items...);
+  EXPECT_EQ(a.run.status, b.run.status) << N.view();
+  EXPECT_EQ(a.run.out, b.run.out) << N.view();
+  EXPECT_EQ(a.run.err, b.run.err) << N.view();
+  EXPECT_EQ(a.file, b.file) << N.view();
+}
+
+TEST(FixedTransfer, WritesMatchTheWalk) {
+  const Text<1> one = text<1>("1"), zero = text<1>("0"), plus = text<1>("+");
+  const Text<3> abc = text<3>("abc");
+  const Text<4> word = text<4>("WXYZ");
+  std::array<Text<4>, 9> slots;
+  slots.fill(text<4>("EAST"));
+  slots[3] = text<4>("N");
+  std::array<Text<3>, 26> cells;
+  cells.fill(text<3>("-12"));
+  std::array<Text<3>, 25> row;
+  row.fill(text<3>("ab"));
+  const std::array<i16, 3> smalls{-32768, 0, 32767};
+  const std::array<i32, 4> wides{-2147483647 - 1, 2147483647, -99, 100};
+
+  expectSameWrite<"(I6)">(true, i16{-32768});
+  expectSameWrite<"(I6)">(true, i16{7});
+  expectSameWrite<"(I3)">(true, i32{1000});  // asterisks
+  expectSameWrite<"(I2)">(true, i32{-10});   // asterisks for the sign
+  expectSameWrite<"(I2)">(true, i32{-9});
+  expectSameWrite<"(3I7)">(true, smalls);
+  expectSameWrite<"(4I11)">(true, wides);
+  expectSameWrite<"(4I10)">(true, wides);           // the lowest value does not fit
+  expectSameWrite<"(A2)">(true, word);              // the text's first columns
+  expectSameWrite<"(A7)">(true, abc);               // blanks before it
+  expectSameWrite<"(A3, I5)">(true, i32{42}, abc);  // the item decides the editing
+  expectSameWrite<"(A1, I3)">(true, one, i32{5});   // carriage control
+  expectSameWrite<"(A1, I3)">(true, zero, i32{5});
+  expectSameWrite<"(A1, I3)">(true, plus, i32{5});
+  expectSameWrite<"(I3, 4X)">(false, i32{1});     // a skip of its own after the last field
+  expectSameWrite<"(I3, 2X, I3)">(true, i32{1});  // the end of the items
+  expectSameWrite<"(1X, I7, 9(2X, A4))">(true, i32{-12}, slots);
+  expectSameWrite<"(3X, 25A3, I6)">(true, row, i32{99});
+  expectSameWrite<"(1X, 26A3)">(true, cells);
+  expectSameWrite<"(1X, 2I5)">(false, wides);  // a second record from the reversion point
+  expectSameWrite<"(I4, /, I4)">(false, i32{1}, i32{2});
+  expectSameWrite<"(\"x=\", I4)">(false, i32{3});
+  expectSameWrite<"(26A11)">(false, cells);  // longer than one assembly line
+}
+
+struct Record {
+  i32 a = -1;
+  i16 b = -1;
+  Text<4> t = text<4>("????");
+  std::array<i32, 3> v{-1, -1, -1};
+  Text<8> next = text<8>("????????");
+  friend bool operator==(const Record&, const Record&) = default;
+};
+
+struct ReadOutcome {
+  InProcessResult run;
+  Record first;   // the statement's items
+  Record second;  // a second statement of the same program
+};
+
+// The statement twice on a file holding the bytes, then the next record
+// through the walk, which shows where the statement left the file.
+template <class Program, class Read>
+ReadOutcome readBoth(const std::string& bytes, const Program& program, const Read& read) {
+  static const ParsedFormat rest("(A8)");
+  TempDir dir;
+  dir.write("in", bytes);
+  ReadOutcome o;
+  o.run = runInProcess(dir, [&] {
+    openUnit(1, "in");
+    read(1, program, o.first);
+    read(1, program, o.second);
+    formattedRead(1, rest, o.second.next);
+  });
+  return o;
+}
+
+template <FormatText N, class Read>
+void expectSameRead(bool planned, const std::string& bytes, const Read& read) {
+  static constexpr FormatProgram<N> constant;
+  const ParsedFormat parsed(N.view());
+  EXPECT_EQ(read.planned(constant), planned) << N.view();
+  const ReadOutcome a = readBoth(bytes, constant, read);
+  const ReadOutcome b = readBoth(bytes, parsed.steps(), read);
+  const std::string what = std::string(N.view()) + " on \"" + bytes.substr(0, 40) + "\"";
+  EXPECT_EQ(a.run.status, b.run.status) << what;
+  EXPECT_EQ(a.run.err, b.run.err) << what;
+  EXPECT_TRUE(a.first == b.first) << what;
+  EXPECT_TRUE(a.second == b.second) << what;
+}
+
+// The items each statement of the read table takes.
+struct IntAndText {
+  template <class P>
+  void operator()(UnitNumber u, const P& p, Record& r) const {
+    formattedRead(u, p, r.a, r.t);
+  }
+  template <FormatText N>
+  bool planned(const FormatProgram<N>&) const {
+    return plannedRead<N, i32&, Text<4>&>;
+  }
+};
+struct ShortAndArray {
+  template <class P>
+  void operator()(UnitNumber u, const P& p, Record& r) const {
+    formattedRead(u, p, r.b, r.v);
+  }
+  template <FormatText N>
+  bool planned(const FormatProgram<N>&) const {
+    return plannedRead<N, i16&, std::array<i32, 3>&>;
+  }
+};
+
+TEST(FixedTransfer, ReadsMatchTheWalk) {
+  const IntAndText it;
+  const ShortAndArray sa;
+  const std::string block(FileUnit::readBlock - 3, ' ');
+  const struct {
+    const char* bytes;
+  } records[] = {
+      {"  12WXYZ\r\n 345abcd\r\nnext\r\n"},
+      {"  -7AB\n+  3\n"},  // short records, LF only
+      {"1 2 QR\r\nS\n"},   // blanks inside a number
+      {"\t5, Z\nnext\n"},  // a tab, and a comma ending the field
+      {"16#F#x\n"},        // the radix form; a second #
+      {"12ab\n"},          // an invalid number
+      {"12\rWXYZ\n3\n"},   // a carriage return ends what the fields see
+      {"9999999999\n"},    // too large
+      {"  12WXYZ"},        // the last line without a line feed
+      {""},                // the end of the file
+  };
+  for (const auto& r : records) {
+    expectSameRead<"(I4, A4)">(true, r.bytes, it);
+    expectSameRead<"(I2, 1X, A2)">(true, r.bytes, it);  // a narrow text, a lead
+    expectSameRead<"(I4, A6)">(true, r.bytes, it);      // the last four of six columns
+    expectSameRead<"(A4, I4)">(true, r.bytes, it);      // the item decides the editing
+    expectSameRead<"(I11, A4)">(true, r.bytes, it);     // the whole rule for wide fields
+    expectSameRead<"(2(I2, 1X), A1)">(false, r.bytes, it);
+    expectSameRead<"(I1, 3I2)">(true, r.bytes, sa);
+    expectSameRead<"(I6, 3I2)">(true, r.bytes, sa);  // a value too large for an i16
+    expectSameRead<"(I2, I2)">(false, r.bytes, sa);  // reversion: two records
+    expectSameRead<"(I1, 3I2)">(true, block + "\n" + r.bytes, sa);
+  }
+  // A record that straddles the read block is gathered.
+  expectSameRead<"(I4, A4)">(true, std::string(FileUnit::readBlock - 3, ' ') + "\n  12WXYZ\n", it);
+  expectSameRead<"(I4, A4)">(true, block.substr(3) + "\n 4321QRST\n", it);
+  expectSameRead<"(I4, A4)">(true, block.substr(5) + "\n 4321QRST\n", it);
+}
+
+}  // namespace
