@@ -20,7 +20,6 @@
 #include "recio/bytes.h"
 #include "recio/failure.h"
 #include "recio/types.h"
-#include "recio/units.h"
 
 namespace recio {
 

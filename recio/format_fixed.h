@@ -39,8 +39,9 @@ inline constexpr std::array<char, 200> digitPairs = [] {
   return t;
 }();
 
-// The decimal digits of u, written so that they end just before `end`.
-inline void decimalDigits(std::uint32_t u, char* end) {
+// The decimal digits of u, written so that they end just before `end`;
+// returns the first.
+inline char* decimalDigits(std::uint32_t u, char* end) {
   while (u >= 100) {
     const std::uint32_t r = u % 100;
     u /= 100;
@@ -49,9 +50,10 @@ inline void decimalDigits(std::uint32_t u, char* end) {
   }
   if (u >= 10) {
     std::memcpy(end - 2, &digitPairs[2 * u], 2);
-  } else {
-    end[-1] = static_cast<char>('0' + u);
+    return end - 2;
   }
+  end[-1] = static_cast<char>('0' + u);
+  return end - 1;
 }
 
 // How many decimal digits u has: from its bit width, then one comparison.
@@ -160,10 +162,14 @@ inline RecordView startRecord(FileUnit& u, std::size_t reach) {
 // Skips the rest of the record through its line feed.
 inline void endRecord(FileUnit& u, const RecordView& v) {
   if (v.inPlace) u.advance(static_cast<std::size_t>(v.e - u.window().data()));
-  // Most records end right here, with LF or CR LF.
+  // Most records end right here, with CR LF or LF.
   const std::span<const char> w = u.window();
+  if (w.size() > 1) {
+    std::uint16_t two;
+    std::memcpy(&two, w.data(), 2);
+    if (std::memcmp(&two, "\r\n", 2) == 0) return u.advance(2);
+  }
   if (!w.empty() && w[0] == '\n') return u.advance(1);
-  if (w.size() > 1 && w[0] == '\r' && w[1] == '\n') return u.advance(2);
   detail::skipLine(u);
 }
 
@@ -355,11 +361,9 @@ inline void putInt(char* d, Int value) {
       std::memset(d, '*', W);
       return;
     }
-    if (v < 0) d[W - len] = '-';
-  } else if (v < 0) {
-    d[W - 1 - digitCount(u)] = '-';
   }
-  decimalDigits(u, d + W);
+  char* first = decimalDigits(u, d + W);
+  if (v < 0) first[-1] = '-';
 }
 
 // An A field of w columns at d (already blank) from a text of L characters:

@@ -5,6 +5,7 @@
 #include "recio/platform.h"
 #include "recio/program.h"
 #include "recio/run_state.h"
+#include "recio/units.h"
 
 namespace recio {
 

@@ -96,4 +96,8 @@ namespace recio {
 using UnitNumber = int;
 inline constexpr UnitNumber console = -1;
 
+// How a unit's records are kept: as lines of characters, or as the bytes of
+// their values.
+enum class Form { Formatted, Unformatted };
+
 }  // namespace recio

@@ -305,12 +305,6 @@ void closeUnit(UnitNumber unit) {
   if (e != 0) failRunOnError(Statement::Close, name, writeFailure(e), e);
 }
 
-void rewindUnit(UnitNumber unit) {
-  FileUnit* u = findUnit(unit);
-  if (u == nullptr) return;
-  u->rewind();
-}
-
 long unitRecordNumber(UnitNumber unit) {
   FileUnit* u = findUnit(unit);
   return u == nullptr ? 0 : u->records();

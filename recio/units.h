@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include "recio/failure.h"
+#include "recio/run_state.h"
 #include "recio/types.h"
 
 namespace recio {
-
-enum class Form { Formatted, Unformatted };
 
 // What the run does with a file. An input is only read: it may be reached
 // through a symbolic link, and one that is not a regular file (a FIFO, a
@@ -32,7 +31,9 @@ void closeUnit(UnitNumber unit);
 
 // Writes out pending bytes and puts the unit at the start of its file; the
 // next write cuts the file there. An unconnected unit number is ignored.
-void rewindUnit(UnitNumber unit);
+inline void rewindUnit(UnitNumber unit) {
+  if (FileUnit* u = findUnit(unit)) u->rewind();
+}
 
 // STOP without a stop code: ends the open console line, writes
 // "Stop - Program terminated." and ends the run with status 0.
