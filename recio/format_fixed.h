@@ -397,17 +397,25 @@ inline void fillRecord(char* line, std::index_sequence<J...>, const Items&... it
   (writeElement<Plan.elements[J]>(line, std::get<Plan.elements[J].item>(all)), ...);
 }
 
-// Moves the cursor on by n columns, no further than the record's end.
+// Moves the cursor on by n columns, no further than the record's end. In a
+// whole record (one that holds every column of the plan) no field reaches
+// past the end: the cursor never runs ahead of the planned columns, since a
+// comma only ends a field early.
+template <bool Whole>
 inline void skipColumns(const char*& p, const char* e, std::size_t n) {
-  p += std::min(n, static_cast<std::size_t>(e - p));
+  if constexpr (Whole) {
+    p += n;
+  } else {
+    p += std::min(n, static_cast<std::size_t>(e - p));
+  }
 }
 
 // An I field of w columns: blanks, an optional sign and digits filling the
 // field to its end are read here; anything else (tabs, commas, the radix
 // form, a malformed number) takes the whole rule.
-template <std::size_t W, class Int>
+template <std::size_t W, bool Whole, class Int>
 inline void readInt(FileUnit& u, const char*& p, const char* e, Int& out) {
-  const char* const fe = p + std::min(W, static_cast<std::size_t>(e - p));
+  const char* const fe = Whole ? p + W : p + std::min(W, static_cast<std::size_t>(e - p));
   i32 v;
   if constexpr (W <= 9) {
     const char* q = p;
@@ -435,11 +443,11 @@ inline void readInt(FileUnit& u, const char*& p, const char* e, Int& out) {
 
 // An A field of w columns into a text of L characters: blanks where the
 // record ended first; of a wider field, the last L characters.
-template <std::size_t W, std::size_t L>
+template <std::size_t W, std::size_t L, bool Whole>
 inline void readText(const char*& p, const char* e, char* t) {
   constexpr std::size_t n = W > L ? L : W;
-  if constexpr (W > L) skipColumns(p, e, W - L);
-  if (static_cast<std::size_t>(e - p) >= n) [[likely]] {
+  if constexpr (W > L) skipColumns<Whole>(p, e, W - L);
+  if (Whole || static_cast<std::size_t>(e - p) >= n) [[likely]] {
     std::memcpy(t, p, n);
     p += n;
   } else {
@@ -451,16 +459,16 @@ inline void readText(const char*& p, const char* e, char* t) {
   if constexpr (L > n) fillBlanks(t + n, L - n);
 }
 
-template <FixedElement El, class Item>
+template <FixedElement El, bool Whole, class Item>
 inline void readElement(FileUnit& u, const char*& p, const char* e, Item& item) {
   using F = FixedOf<Item>;
-  if (El.skip != 0) skipColumns(p, e, El.skip);
+  if (El.skip != 0) skipColumns<Whole>(p, e, El.skip);
   if constexpr (F::text) {
-    readText<El.width, F::length>(p, e, F::element(item, El.index));
+    readText<El.width, F::length, Whole>(p, e, F::element(item, El.index));
   } else if constexpr (El.field == FormatStep::Kind::Text) {
-    skipColumns(p, e, El.width);  // an A field over a number: its columns are passed over
+    skipColumns<Whole>(p, e, El.width);  // an A field over a number: its columns are passed over
   } else {
-    readInt<El.width>(u, p, e, F::element(item, El.index));
+    readInt<El.width, Whole>(u, p, e, F::element(item, El.index));
   }
 }
 
@@ -470,7 +478,11 @@ inline void readRecord(FileUnit& u, std::index_sequence<J...>, Items&... items) 
   const RecordView v = startRecord(u, Plan.reach);
   const char* p = v.p;
   const auto all = std::tie(items...);
-  (readElement<Plan.elements[J]>(u, p, v.e, std::get<Plan.elements[J].item>(all)), ...);
+  if (static_cast<std::size_t>(v.e - v.p) >= Plan.columns) {
+    (readElement<Plan.elements[J], true>(u, p, v.e, std::get<Plan.elements[J].item>(all)), ...);
+  } else {
+    (readElement<Plan.elements[J], false>(u, p, v.e, std::get<Plan.elements[J].item>(all)), ...);
+  }
   endRecord(u, v);
 }
 

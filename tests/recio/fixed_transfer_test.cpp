@@ -179,6 +179,7 @@ TEST(FixedTransfer, ReadsMatchTheWalk) {
       {"  -7AB\n+  3\n"},  // short records, LF only
       {"1 2 QR\r\nS\n"},   // blanks inside a number
       {"\t5, Z\nnext\n"},  // a tab, and a comma ending the field
+      {" 1,WXYZab\r\n"},   // a comma in a record that holds every planned column
       {"16#F#x\n"},        // the radix form; a second #
       {"12ab\n"},          // an invalid number
       {"12\rWXYZ\n3\n"},   // a carriage return ends what the fields see
