@@ -1,25 +1,39 @@
 // The layer's operating-system services on POSIX: descriptors, openat and
-// fstatat relative to a folder descriptor, errno as the error.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// fstatat relative to a folder descriptor, errno as the error. The calls go
+// through recio/posix_calls.h, so that the same code runs over the file
+// system in memory of the tests and fuzz targets.
 #include <cerrno>
 #include <csignal>
 
 #include "recio/platform.h"
+#include "recio/posix_calls.h"
 
 namespace recio::os {
 
 static_assert(currentFolder == AT_FDCWD);
 
+namespace {
+
+// Makes the call again for as long as a signal interrupts it before it has
+// done anything: no caller of the layer ever sees EINTR.
+template <class Call>
+auto again(Call call) {
+  for (;;) {
+    auto r = call();
+    if (r != -1 || errno != EINTR) return r;
+  }
+}
+
+}  // namespace
+
 Folder openFolder(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = again(
+      [&] { return sys::openat(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   return fd < 0 ? noFolder : fd;
 }
 
 void closeFolder(Folder folder) {
-  if (folder >= 0) ::close(folder);
+  if (folder >= 0) sys::close(folder);
 }
 
 namespace {
@@ -38,7 +52,8 @@ Kind kindOfMode(mode_t mode) {
 
 Kind kindAt(Folder folder, const std::string& name, bool followLink) {
   struct stat st;
-  if (::fstatat(folder, name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+  const int how = followLink ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (again([&] { return sys::fstatat(folder, name.c_str(), &st, how); }) != 0) {
     return Kind::Missing;
   }
   return kindOfMode(st.st_mode);
@@ -46,13 +61,13 @@ Kind kindAt(Folder folder, const std::string& name, bool followLink) {
 
 Kind kindOf(File file) {
   struct stat st;
-  if (file < 0 || ::fstat(file, &st) != 0) return Kind::Missing;
+  if (file < 0 || again([&] { return sys::fstat(file, &st); }) != 0) return Kind::Missing;
   return kindOfMode(st.st_mode);
 }
 
 bool identityOf(File file, Identity& id) {
   struct stat st;
-  if (file < 0 || ::fstat(file, &st) != 0) return false;
+  if (file < 0 || again([&] { return sys::fstat(file, &st); }) != 0) return false;
   id = Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return true;
 }
@@ -72,12 +87,12 @@ int openAt(Folder folder, const std::string& name, const OpenOptions& options, F
   }
   if (options.createNew) flags |= O_CREAT | O_EXCL;
   if (options.noFollow) flags |= O_NOFOLLOW | O_NONBLOCK;
-  int fd = ::openat(folder, name.c_str(), flags, 0666);
+  int fd = again([&] { return sys::openat(folder, name.c_str(), flags, 0666); });
   if (fd < 0) return errno;
   if (options.noFollow) {
     // Blocking again, as every other file is.
-    int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    int fl = again([&] { return sys::fcntl(fd, F_GETFL); });
+    if (fl >= 0) again([&] { return sys::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK); });
   }
   file = fd;
   return 0;
@@ -85,7 +100,7 @@ int openAt(Folder folder, const std::string& name, const OpenOptions& options, F
 
 long readSome(File file, char* p, std::size_t n) {
   for (;;) {
-    ssize_t k = ::read(file, p, n);
+    ssize_t k = sys::read(file, p, n);
     if (k >= 0) return static_cast<long>(k);
     if (errno != EINTR) return -errno;
   }
@@ -93,7 +108,7 @@ long readSome(File file, char* p, std::size_t n) {
 
 int writeAll(File file, const char* p, std::size_t n) {
   while (n > 0) {
-    ssize_t k = ::write(file, p, n);
+    ssize_t k = sys::write(file, p, n);
     if (k < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -108,7 +123,7 @@ int writeAll(File file, const char* p, std::size_t n) {
 int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std::size_t& written) {
   written = 0;
   while (n > 0) {
-    ssize_t k = ::pwrite(file, p, n, static_cast<off_t>(offset));
+    ssize_t k = sys::pwrite(file, p, n, static_cast<off_t>(offset));
     if (k < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -123,23 +138,24 @@ int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std
 }
 
 int seek(File file, std::int64_t offset) {
-  return ::lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+  return again([&] { return sys::lseek(file, static_cast<off_t>(offset), SEEK_SET); }) < 0 ? errno
+                                                                                           : 0;
 }
 
 int sizeOf(File file, std::int64_t& size) {
   struct stat st;
-  if (::fstat(file, &st) != 0) return errno;
+  if (again([&] { return sys::fstat(file, &st); }) != 0) return errno;
   size = static_cast<std::int64_t>(st.st_size);
   return 0;
 }
 
 int cutAt(File file, std::int64_t offset) {
-  return ::ftruncate(file, static_cast<off_t>(offset)) != 0 ? errno : 0;
+  return again([&] { return sys::ftruncate(file, static_cast<off_t>(offset)); }) != 0 ? errno : 0;
 }
 
 int close(File file) {
   // An interrupted close has closed the descriptor all the same.
-  if (::close(file) != 0 && errno != EINTR) return errno;
+  if (sys::close(file) != 0 && errno != EINTR) return errno;
   return 0;
 }
 
@@ -149,17 +165,23 @@ void prepareProcess() {
   // cannot take its number, and console bytes sent there fail and are
   // reported.
   for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      int got = ::open("/dev/null", O_RDONLY);
+    if (sys::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      int got = again([] { return sys::openat(AT_FDCWD, "/dev/null", O_RDONLY, 0); });
       if (got >= 0 && got != fd) {
-        ::dup2(got, fd);
-        ::close(got);
+        again([&] { return sys::dup2(got, fd); });
+        sys::close(got);
       }
     }
   }
+  sys::ignoreSignals();
+}
+
+#ifndef RECIO_MEMORY_SYSTEM
+void sys::ignoreSignals() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 }
+#endif
 
 ErrorKind errorKind(int error) {
   switch (error) {

@@ -1,0 +1,79 @@
+// A file system and standard streams in memory under the POSIX services of
+// the layer (recio/posix_calls.h with RECIO_MEMORY_SYSTEM), for tests and
+// fuzz targets: one folder of named entries (plain files, folders, FIFOs,
+// devices, symbolic links) with read and write permissions, descriptors with
+// positions, identities, and a fault plan that makes chosen calls fail with
+// an error, be interrupted, or move fewer bytes than asked. Every call is
+// counted and may be logged, so that a run can be replayed with a fault at
+// each of its calls. Not thread-safe: one run at a time.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace recio::memory {
+
+enum class Kind { Plain, Folder, Fifo, Device, Link };
+
+struct Entry {
+  Kind kind = Kind::Plain;
+  std::string bytes;     // a file's contents, what a FIFO or device gives
+  bool readable = true;  // the permissions of an ordinary user
+  bool writable = true;
+  std::string target;  // where a symbolic link leads
+};
+
+// Empties the folder and the standard streams, closes every descriptor but
+// the standard streams, and clears the fault plan, the count and the log.
+void reset();
+
+void put(const std::string& name, const Entry& entry);
+void putFile(const std::string& name, const std::string& bytes);
+// The bytes of a plain file, or nothing when the name is not one.
+std::optional<std::string> get(const std::string& name);
+// Every entry's name with its kind.
+std::map<std::string, Kind> entries();
+
+// What the run wrote to standard output and standard error; what it reads
+// from standard input.
+const std::string& standardOutput();
+const std::string& standardError();
+void setStandardInput(const std::string& bytes);
+
+// Descriptors open beyond the three standard streams.
+int openDescriptors();
+
+// The system calls, as counted and logged.
+enum class Call { Open, Control, StatAt, Stat, Read, Write, WriteAt, Seek, Cut, Close, Duplicate };
+
+struct CallRecord {
+  Call call;
+  int fd = -1;       // the descriptor the call was made on (-1 for opens and looks by name)
+  std::string name;  // the entry's name: the one opened or looked at, or the descriptor's file
+};
+
+const char* callName(Call call);
+
+enum class FaultKind {
+  Fail,       // fails with the error and has no effect (a close frees its descriptor still)
+  Interrupt,  // fails with EINTR before any effect (a close frees its descriptor still)
+  Short,      // a read or write moves half the bytes asked, at least one
+};
+
+struct Fault {
+  long call = 0;  // the call's number: 1 for the first call after reset
+  FaultKind kind = FaultKind::Fail;
+  int error = 0;
+};
+
+void addFault(const Fault& fault);
+
+// The number of calls made since reset, and their record when kept.
+long callCount();
+void keepLog(bool keep);
+const std::vector<CallRecord>& log();
+
+}  // namespace recio::memory
