@@ -116,12 +116,13 @@ int FileUnit::materialise() {
   // costs the file system far more than writing over it.
   std::size_t done = 0;
   int e = tail_.empty() ? 0 : os::writeAllAt(fd_, tail_.data(), tail_.size(), cutAt_, done);
-  if (!diskTrimmed_) {
-    int t = trimAt(cutAt_ + static_cast<std::int64_t>(done));
-    if (e == 0) e = t;
-    diskTrimmed_ = e == 0;
-  }
   if (e != 0) return e;
+  // Only after the tail is all written: a write-out that fails leaves the
+  // old bytes after it as they were.
+  if (!diskTrimmed_) {
+    if (int t = trimAt(cutAt_ + static_cast<std::int64_t>(done)); t != 0) return t;
+    diskTrimmed_ = true;
+  }
   if (!tail_.empty()) {
     std::int64_t p = position();
     cutAt_ += static_cast<std::int64_t>(tail_.size());

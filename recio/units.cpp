@@ -150,6 +150,19 @@ int tryOpen(const RunState& s, const std::string& path, os::Access access, bool 
   return os::openAt(s.setup.dir, path, os::OpenOptions{access, createNew, noFollow}, fd);
 }
 
+// Whether an open for reading and writing that failed with the error may
+// work for reading or writing only.
+bool reasonToOpenForLess(int error) {
+  switch (os::errorKind(error)) {
+    case os::ErrorKind::TooManyOpen:
+    case os::ErrorKind::SystemLimit:
+    case os::ErrorKind::InputOutput:
+      return false;
+    default:
+      return true;
+  }
+}
+
 // The open of a file that exists or does not: read and write, else read
 // only, else write only; a missing file is created readable and writable.
 // noFollow comes with every attempt. On failure fd is noFile and the
@@ -173,13 +186,25 @@ Opened openFile(const RunState& s, const std::string& path, bool noFollow, int& 
     }
     failRunOnError(Statement::Open, path, openFailure(error), error);
   }
+  // Out of descriptors or a failing device: opening for less would fail
+  // the same way, or give a unit that refuses what the run asks of it.
+  if (!reasonToOpenForLess(error)) {
+    o.fd = os::noFile;
+    return o;
+  }
+  const int first = error;
   o.canWrite = false;
   error = tryOpen(s, path, os::Access::Read, false, noFollow, o.fd);
   if (error == 0) return o;
   o.canRead = false;
   o.canWrite = true;
   error = tryOpen(s, path, os::Access::Write, false, noFollow, o.fd);
-  if (error != 0) o.fd = os::noFile;
+  // When no way of opening works, the error said is that of the open that
+  // was asked for.
+  if (error != 0) {
+    o.fd = os::noFile;
+    error = first;
+  }
   return o;
 }
 
