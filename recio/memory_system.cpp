@@ -40,6 +40,7 @@ struct System {
   bool logging = false;
   std::vector<CallRecord> records;
   std::vector<Fault> faults;
+  std::vector<FiredFault> fired;
 
   NodePtr makeNode(const Entry& e) {
     auto n = std::make_shared<Node>();
@@ -50,10 +51,7 @@ struct System {
 };
 
 System& sys() {
-  static System s = [] {
-    System x;
-    return x;
-  }();
+  static System s;
   return s;
 }
 
@@ -81,6 +79,7 @@ void resetSystem(System& s) {
   s.count = 0;
   s.records.clear();
   s.faults.clear();
+  s.fired.clear();
 }
 
 System& ready() {
@@ -93,20 +92,21 @@ System& ready() {
 const Fault* begin(Call call, int fd, const char* name) {
   System& s = ready();
   ++s.count;
-  if (s.logging) {
-    CallRecord r{call, fd, {}};
-    if (name != nullptr) {
-      r.name = name;
-    } else if (fd >= 0 && static_cast<std::size_t>(fd) < s.fds.size() &&
-               s.fds[static_cast<std::size_t>(fd)]) {
-      r.name = s.fds[static_cast<std::size_t>(fd)]->name;
-    }
-    s.records.push_back(std::move(r));
-  }
+  const Fault* planned = nullptr;
   for (const Fault& f : s.faults) {
-    if (f.call == s.count) return &f;
+    if (f.call == s.count) planned = &f;
   }
-  return nullptr;
+  if (!s.logging && planned == nullptr) return nullptr;
+  CallRecord r{call, fd, {}};
+  if (name != nullptr) {
+    r.name = name;
+  } else if (fd >= 0 && static_cast<std::size_t>(fd) < s.fds.size() &&
+             s.fds[static_cast<std::size_t>(fd)]) {
+    r.name = s.fds[static_cast<std::size_t>(fd)]->name;
+  }
+  if (planned != nullptr) s.fired.push_back(FiredFault{*planned, r});
+  if (s.logging) s.records.push_back(std::move(r));
+  return planned;
 }
 
 // Applies a failing or interrupting fault: errno set, -1 to return; nullptr
@@ -249,6 +249,10 @@ void setStandardInput(const std::string& bytes) {
   ready().fds[0]->node->entry.bytes = bytes;
 }
 
+void clearStandardStreams() {
+  for (std::size_t i = 0; i < 3; ++i) ready().fds[i]->node->entry.bytes.clear();
+}
+
 int openDescriptors() {
   System& s = ready();
   int k = 0;
@@ -287,6 +291,10 @@ const char* callName(Call call) {
 void addFault(const Fault& fault) {
   ready().faults.push_back(fault);
 }
+const std::vector<FiredFault>& fired() {
+  return ready().fired;
+}
+
 long callCount() {
   return ready().count;
 }

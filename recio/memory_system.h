@@ -42,6 +42,8 @@ std::map<std::string, Kind> entries();
 const std::string& standardOutput();
 const std::string& standardError();
 void setStandardInput(const std::string& bytes);
+// Empties the three standard streams.
+void clearStandardStreams();
 
 // Descriptors open beyond the three standard streams.
 int openDescriptors();
@@ -70,6 +72,13 @@ struct Fault {
 };
 
 void addFault(const Fault& fault);
+
+// A fault of the plan that a call met, with the call.
+struct FiredFault {
+  Fault fault;
+  CallRecord call;
+};
+const std::vector<FiredFault>& fired();
 
 // The number of calls made since reset, and their record when kept.
 long callCount();

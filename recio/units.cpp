@@ -196,6 +196,10 @@ Opened openFile(const RunState& s, const std::string& path, bool noFollow, int& 
   o.canWrite = false;
   error = tryOpen(s, path, os::Access::Read, false, noFollow, o.fd);
   if (error == 0) return o;
+  if (!reasonToOpenForLess(error)) {
+    o.fd = os::noFile;
+    return o;
+  }
   o.canRead = false;
   o.canWrite = true;
   error = tryOpen(s, path, os::Access::Write, false, noFollow, o.fd);

@@ -1,15 +1,9 @@
 #include "tests/fuzz/sandbox.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <vector>
+
+#include "recio/memory_system.h"
 
 namespace fuzz {
 
@@ -49,105 +43,34 @@ std::optional<Report> lastReport(std::string_view err) {
   return rep;
 }
 
-Sandbox::Sandbox(bool keepOut) {
-  // A memory-backed folder when there is one: every input writes its files.
-  std::string base = "/dev/shm";
-  if (::access(base.c_str(), W_OK) != 0) base = std::filesystem::temp_directory_path().string();
-  std::string tmpl = base + "/morv-fuzz-XXXXXX";
-  if (::mkdtemp(tmpl.data()) == nullptr) failCheck("mkdtemp", tmpl, __FILE__, __LINE__);
-  path_ = tmpl;
-  dir_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  sink_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  err_ = ::memfd_create("stderr", MFD_CLOEXEC);
-  out_ = keepOut ? ::memfd_create("stdout", MFD_CLOEXEC) : sink_;
-  if (dir_ < 0 || sink_ < 0 || err_ < 0 || out_ < 0)
-    failCheck("sandbox set-up", path_, __FILE__, __LINE__);
-}
-
-Sandbox::~Sandbox() {
-  clear();
-  ::close(dir_);
-  if (out_ != sink_) ::close(out_);
-  ::close(sink_);
-  ::close(err_);
-  ::rmdir(path_.c_str());
+Sandbox::Sandbox(bool keepOut) : keepOut_(keepOut) {
+  recio::memory::reset();
 }
 
 void Sandbox::clear() const {
-  DIR* d = ::fdopendir(::dup(dir_));
-  if (d == nullptr) return;
-  ::rewinddir(d);  // the duplicate shares the folder's read position
-  std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
-    if (n != "." && n != "..") names.push_back(n);
-  }
-  ::closedir(d);
-  for (const auto& n : names) {
-    if (::unlinkat(dir_, n.c_str(), 0) != 0) ::unlinkat(dir_, n.c_str(), AT_REMOVEDIR);
-  }
+  recio::memory::reset();
 }
 
 std::size_t Sandbox::count() const {
-  DIR* d = ::fdopendir(::dup(dir_));
-  if (d == nullptr) return 0;
-  ::rewinddir(d);
-  std::size_t k = 0;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view n = e->d_name;
-    if (n != "." && n != "..") ++k;
-  }
-  ::closedir(d);
-  return k;
+  return recio::memory::entries().size();
 }
 
 void Sandbox::put(const char* name, std::string_view bytes) const {
-  int fd = ::openat(dir_, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) failCheck("create input", name, __FILE__, __LINE__);
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t k = ::write(fd, p, n);
-    if (k <= 0) failCheck("write input", name, __FILE__, __LINE__);
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  ::close(fd);
+  recio::memory::putFile(name, std::string(bytes));
 }
 
 std::optional<std::string> Sandbox::get(const char* name) const {
-  int fd = ::openat(dir_, name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string s;
-  char buf[65536];
-  for (;;) {
-    ssize_t k = ::read(fd, buf, sizeof buf);
-    if (k <= 0) break;
-    s.append(buf, static_cast<std::size_t>(k));
-  }
-  ::close(fd);
-  return s;
+  return recio::memory::get(name);
 }
 
 void Sandbox::begin() const {
-  for (int fd : {out_, err_}) {
-    if (fd == sink_) continue;
-    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
-      failCheck("reset a standard stream", path_, __FILE__, __LINE__);
-    }
-  }
+  recio::memory::clearStandardStreams();
 }
 
-std::string Sandbox::take(int fd) {
-  std::string s;
-  char buf[65536];
-  for (off_t at = 0;;) {
-    ssize_t k = ::pread(fd, buf, sizeof buf, at);
-    if (k <= 0) break;
-    s.append(buf, static_cast<std::size_t>(k));
-    at += k;
-  }
-  return s;
+void Sandbox::end(Outcome& o) const {
+  if (keepOut_) o.out = recio::memory::standardOutput();
+  o.err = recio::memory::standardError();
+  FUZZ_CHECK(recio::memory::openDescriptors() == 0, "a descriptor stays open after the run");
 }
 
 std::string withBlockPrefix(std::span<const std::uint8_t> input,

@@ -1,6 +1,7 @@
-// The private folder in which a fuzz target runs each input as one whole run
-// of the record I/O layer: the console goes to a sink, the report is kept for
-// the checks, and the folder is emptied before every input.
+// The folder in which a fuzz target runs each input as one whole run of the
+// record I/O layer: the file system in memory (recio/memory_system.h), so no
+// input touches the disk; the report is kept for the checks, and the folder
+// is emptied before every input.
 #pragma once
 
 #include <cstddef>
@@ -42,11 +43,8 @@ std::optional<Report> lastReport(std::string_view err);
 
 class Sandbox {
  public:
-  // The console goes to /dev/null unless keepOut is set.
+  // Standard output is kept for the checks when keepOut is set.
   explicit Sandbox(bool keepOut = false);
-  ~Sandbox();
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
 
   // Removes every file of the folder.
   void clear() const;
@@ -68,21 +66,16 @@ class Sandbox {
   Outcome run(F&& body) {
     begin();
     Outcome o;
-    o.status = recio::run(recio::RunSetup{out_, err_, dir_}, body);
-    if (out_ != sink_) o.out = take(out_);
-    o.err = take(err_);
+    o.status = recio::run(recio::RunSetup{}, body);
+    end(o);
     return o;
   }
 
  private:
   void begin() const;
-  static std::string take(int fd);
+  void end(Outcome& o) const;
 
-  std::string path_;
-  recio::os::Folder dir_ = recio::os::noFolder;  // a descriptor on POSIX
-  int sink_ = -1;                                // /dev/null
-  int out_ = -1;  // the sink, or an anonymous memory file for the console
-  int err_ = -1;  // an anonymous memory file for standard error
+  bool keepOut_ = false;
 };
 
 // An input that starts with the byte FF stands for a longer file: a prefix

@@ -1,0 +1,236 @@
+#include "tests/support/fault_runs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include "recio/program.h"
+
+namespace fault_runs {
+
+Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog) {
+  mem::reset();
+  for (const auto& [name, bytes] : sc.files) mem::putFile(name, bytes);
+  for (const mem::Fault& f : faults) mem::addFault(f);
+  mem::keepLog(keepLog);
+  Outcome o;
+  o.status = recio::run(recio::RunSetup{}, sc.body);
+  mem::keepLog(false);
+  o.out = mem::standardOutput();
+  o.err = mem::standardError();
+  for (const auto& [name, kind] : mem::entries()) {
+    o.files[name] = kind == mem::Kind::Plain ? *mem::get(name) : "<not a plain file>";
+  }
+  o.open = mem::openDescriptors();
+  o.fired = mem::fired();
+  return o;
+}
+
+std::vector<int> errorsOf(const mem::CallRecord& c) {
+  switch (c.call) {
+    case mem::Call::Open:
+      return {EACCES, EMFILE, ENOENT};
+    case mem::Call::Read:
+      return {EIO};
+    case mem::Call::Write:
+      if (c.fd == 1) return {ENOSPC, EIO, EFBIG, EPIPE};
+      return {ENOSPC, EIO};
+    case mem::Call::WriteAt:
+      return {ENOSPC, EIO, EFBIG};
+    case mem::Call::StatAt:
+      return {EACCES, EIO};
+    case mem::Call::Stat:
+    case mem::Call::Seek:
+    case mem::Call::Cut:
+    case mem::Call::Close:
+      return {EIO};
+    case mem::Call::Control:
+    case mem::Call::Duplicate:
+      return {};
+  }
+  return {};
+}
+
+namespace {
+
+// The end of a report's message line that names the error.
+std::string wordsOf(int error) {
+  switch (error) {
+    case EACCES:
+      return "access denied";
+    case EMFILE:
+      return "too many open files";
+    case ENOENT:
+      return "path not found";
+    case EIO:
+      return "input/output error";
+    case ENOSPC:
+      return "disk full";
+    case EFBIG:
+      return "file too large";
+  }
+  return "?";
+}
+
+}  // namespace
+
+const char* errorName(int error) {
+  switch (error) {
+    case EACCES:
+      return "EACCES";
+    case EMFILE:
+      return "EMFILE";
+    case ENOENT:
+      return "ENOENT";
+    case EIO:
+      return "EIO";
+    case ENOSPC:
+      return "ENOSPC";
+    case EFBIG:
+      return "EFBIG";
+    case EPIPE:
+      return "EPIPE";
+    case EINTR:
+      return "EINTR";
+  }
+  return "?";
+}
+
+namespace {
+
+struct Report {
+  std::string number;  // "6422"
+  std::string statement;
+  std::string file;
+  std::string message;
+};
+
+// The one report that ends standard error, its frame checked; nothing when
+// the text is not exactly one report.
+std::optional<Report> onlyReport(const std::string& err) {
+  const std::string start = "\r\nrun-time error F";
+  if (err.rfind(start, 0) != 0 || err.find(start, 1) != std::string::npos) return std::nullopt;
+  std::size_t open = err.find('(');
+  std::size_t close = err.find(")\r\n- ");
+  if (open == std::string::npos || close == std::string::npos || err.size() < close + 7 ||
+      err.substr(err.size() - 2) != "\r\n") {
+    return std::nullopt;
+  }
+  Report r;
+  r.number = err.substr(start.size(), 4);
+  if (err.substr(start.size() + 4, 2) != ": ") return std::nullopt;
+  r.statement = err.substr(start.size() + 6, open - start.size() - 6);
+  r.file = err.substr(open + 1, close - open - 1);
+  r.message = err.substr(close + 5, err.size() - close - 7);
+  if (r.message.find("\r\n") != std::string::npos) return std::nullopt;
+  return r;
+}
+
+bool isNumberRecord(const std::string& t) {
+  if (t.size() != 8 || t.substr(6) != "\r\n") return false;
+  std::size_t i = t.find_first_not_of(' ');
+  if (i >= 6) return false;
+  if (t[i] == '-') ++i;
+  if (i >= 6) return false;
+  for (; i < 6; ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+  }
+  return true;
+}
+
+std::string shown(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    if (c == '\r') {
+      r += "\\r";
+    } else if (c == '\n') {
+      r += "\\n";
+    } else {
+      r += c;
+    }
+  }
+  return r.size() > 200 ? r.substr(0, 200) + "..." : r;
+}
+
+}  // namespace
+
+std::string describe(const Outcome& o) {
+  return "status " + std::to_string(o.status) + ", err \"" + shown(o.err) + "\"";
+}
+
+std::string checkFiles(const Scenario& sc, const Outcome& o) {
+  if (o.open != 0) return std::to_string(o.open) + " descriptors left open";
+  for (const auto& [name, bytes] : o.files) {
+    auto before = sc.files.find(name);
+    if (name == "temp") {
+      bool old = before != sc.files.end() && bytes == before->second;
+      bool fresh = before == sc.files.end() && bytes.empty();
+      // A failed cut after the write-out leaves the rest of the old bytes.
+      bool uncut = o.status == 1 && before != sc.files.end() && bytes.size() > 8 &&
+                   bytes.size() == before->second.size() && isNumberRecord(bytes.substr(0, 8)) &&
+                   bytes.substr(8) == before->second.substr(8);
+      if (!old && !fresh && !uncut && !isNumberRecord(bytes)) {
+        return "temp holds \"" + shown(bytes) + "\" after " + describe(o);
+      }
+    } else if (before == sc.files.end()) {
+      return name + " appeared";
+    } else if (bytes != before->second) {
+      return name + " changed";
+    }
+  }
+  for (const auto& [name, bytes] : sc.files) {
+    if (!o.files.contains(name)) return name + " disappeared";
+  }
+  return {};
+}
+
+bool sameRun(const Outcome& a, const Outcome& b) {
+  return a.status == b.status && a.out == b.out && a.err == b.err && a.files == b.files;
+}
+
+std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clean,
+                        const Outcome& o) {
+  if (sameRun(o, clean)) return {};
+  if (o.status != 1) return "status " + std::to_string(o.status);
+  if (error == EPIPE) {
+    // A console whose reader has gone ends the run without a word.
+    if (!o.err.empty()) return "a report for a reader that has gone: " + shown(o.err);
+    if (clean.out.rfind(o.out, 0) != 0) return "the output is not a part of the clean one";
+    return {};
+  }
+  auto rep = onlyReport(o.err);
+  if (!rep) return "not one report: " + describe(o);
+  const std::string unit = c.fd == 1 ? "CON" : c.name;
+  if (rep->file != unit) return "the report names " + rep->file + ", not " + unit;
+  const std::string words = wordsOf(error);
+  bool named = rep->message.size() >= words.size() &&
+               rep->message.compare(rep->message.size() - words.size(), words.size(), words) == 0;
+  // A denied open for reading and writing falls back to reading only (or to
+  // writing only, when reading is denied too), and the first write-out (or
+  // read) says so; a file that vanished and is back when it is
+  // created has appeared.
+  bool fallback = (c.call == mem::Call::Open && error == EACCES && rep->number == "6421" &&
+                   rep->message == "write refused: the file may only be read") ||
+                  (c.call == mem::Call::Open && error == EACCES && rep->number == "6500" &&
+                   rep->message == "the file cannot be read: it may only be written") ||
+                  (c.call == mem::Call::Open && error == ENOENT && rep->number == "6415");
+  if (!named && !fallback) return "the message does not name the error: " + describe(o);
+  std::vector<std::string> numbers;
+  switch (c.call) {
+    case mem::Call::Open:
+      numbers = {"6414", "6416", "6417", "6421", "6415", "6500"};
+      break;
+    case mem::Call::Read:
+    case mem::Call::Seek:
+      numbers = {"6500"};
+      break;
+    default:
+      numbers = {"6422"};
+  }
+  if (std::find(numbers.begin(), numbers.end(), rep->number) == numbers.end()) {
+    return "failure F" + rep->number + " for " + mem::callName(c.call);
+  }
+  return {};
+}
+
+}  // namespace fault_runs

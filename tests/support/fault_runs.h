@@ -1,0 +1,59 @@
+// Whole runs of a program in the test process over the file system in
+// memory (recio/memory_system.h) with a fault plan, and what such a run must
+// leave: the checks of the fault sweep and of the fault fuzz target.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "recio/memory_system.h"
+
+namespace fault_runs {
+
+namespace mem = recio::memory;
+
+// A program on the files of a folder.
+struct Scenario {
+  const char* title;
+  void (*body)();
+  std::map<std::string, std::string> files;  // the folder before the run
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::map<std::string, std::string> files;  // plain files; others as "<kind>"
+  int open = 0;                              // descriptors left open
+  std::vector<mem::FiredFault> fired;        // the faults that were met
+};
+
+// Runs the scenario once with the faults planned, keeping the log of its
+// calls when asked (mem::log()).
+Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog);
+
+// The errors a call can really give, as far as the layer tells them apart.
+std::vector<int> errorsOf(const mem::CallRecord& c);
+const char* errorName(int error);
+
+// The run shown in a line: status and standard error.
+std::string describe(const Outcome& o);
+bool sameRun(const Outcome& a, const Outcome& b);
+
+// What must hold of every run, whatever its faults: the input files keep
+// their bytes, "temp" holds its old bytes or one record of six characters
+// (when it did not exist, nothing yet; after a failed cut, the record over
+// the old bytes), no other file appears, no descriptor stays open. Returns
+// what is wrong, or nothing.
+std::string checkFiles(const Scenario& sc, const Outcome& o);
+
+// Whether a run whose call c failed with the error ended as it must: exactly
+// as the clean run, or with status 1 and one report on the call's unit
+// ("CON" for standard output) whose number fits the call and whose message
+// names the error; a console whose reader has gone ends it quietly. Returns
+// what is wrong, or nothing.
+std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clean,
+                        const Outcome& o);
+
+}  // namespace fault_runs
