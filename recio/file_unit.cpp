@@ -20,6 +20,19 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool 
       writeMode_(created),
       createdEmpty_(created) {}
 
+namespace {
+
+// The read block of the unit that went last, taken by the next unit that
+// reads: units opened one after another, in one run or in runs one after
+// another in the same process, read through one block.
+std::unique_ptr<char[]> spareBlock;
+
+}  // namespace
+
+FileUnit::~FileUnit() {
+  if (rbuf_ && !spareBlock) spareBlock = std::move(rbuf_);
+}
+
 bool FileUnit::refill() {
   // A unit that could only be opened for writing cannot read its file, not
   // even the bytes it wrote itself.
@@ -37,7 +50,9 @@ bool FileUnit::refill() {
     winBase_ = p;
     return true;
   }
-  if (!rbuf_) rbuf_ = std::make_unique_for_overwrite<char[]>(readBlock);
+  if (!rbuf_) {
+    rbuf_ = spareBlock ? std::move(spareBlock) : std::make_unique_for_overwrite<char[]>(readBlock);
+  }
   std::size_t want = readBlock;
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
   if (fdPos_ != p) {

@@ -65,6 +65,10 @@ class FileUnit {
   // Connects the unit to the open descriptor: r and w tell what it may do,
   // created that the open created the file.
   FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w, bool created);
+  // Leaves the unit's read block for the next unit that reads.
+  ~FileUnit();
+  FileUnit(const FileUnit&) = delete;
+  FileUnit& operator=(const FileUnit&) = delete;
 
   UnitNumber number() const { return number_; }
   const std::string& name() const { return name_; }

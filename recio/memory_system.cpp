@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "recio/posix_calls.h"
 
@@ -34,6 +35,7 @@ constexpr int maxDescriptors = 256;
 
 struct System {
   NodePtr root;
+  NodePtr streams[3];  // standard input, output and error
   std::vector<std::optional<Descriptor>> fds;
   std::uint64_t nextIndex = 1;
   long count = 0;
@@ -42,9 +44,9 @@ struct System {
   std::vector<Fault> faults;
   std::vector<FiredFault> fired;
 
-  NodePtr makeNode(const Entry& e) {
+  NodePtr makeNode(Entry e) {
     auto n = std::make_shared<Node>();
-    n->entry = e;
+    n->entry = std::move(e);
     n->index = nextIndex++;
     return n;
   }
@@ -64,12 +66,27 @@ NodePtr streamNode(System& s, bool readable, bool writable) {
 }
 
 void resetSystem(System& s) {
-  s.root = s.makeNode(Entry{Kind::Folder, {}, true, true, {}});
+  // The folder and the three streams keep their nodes (and the storage of
+  // their bytes) from one reset to the next: runs one after another cost no
+  // allocations for them.
+  if (s.root) {
+    s.root->names.clear();
+  } else {
+    s.root = s.makeNode(Entry{Kind::Folder, {}, true, true, {}});
+  }
   s.fds.assign(3, std::nullopt);
   const char* names[] = {"standard input", "standard output", "standard error"};
   for (int i = 0; i < 3; ++i) {
+    NodePtr& stream = s.streams[static_cast<std::size_t>(i)];
+    if (stream) {
+      std::string bytes = std::move(stream->entry.bytes);
+      bytes.clear();
+      stream->entry = Entry{Kind::Fifo, std::move(bytes), i == 0, i != 0, {}};
+    } else {
+      stream = streamNode(s, i == 0, i != 0);
+    }
     Descriptor d;
-    d.node = streamNode(s, i == 0, i != 0);
+    d.node = stream;
     d.name = names[i];
     d.flags = i == 0 ? O_RDONLY : O_WRONLY;
     d.canRead = i == 0;
@@ -215,22 +232,28 @@ void reset() {
   resetSystem(sys());
 }
 
-void put(const std::string& name, const Entry& entry) {
+void put(const std::string& name, Entry entry) {
   System& s = ready();
-  s.root->names[name] = s.makeNode(entry);
+  s.root->names[name] = s.makeNode(std::move(entry));
 }
 
-void putFile(const std::string& name, const std::string& bytes) {
+void putFile(const std::string& name, std::string bytes) {
   Entry e;
-  e.bytes = bytes;
-  put(name, e);
+  e.bytes = std::move(bytes);
+  put(name, std::move(e));
+}
+
+const std::string* find(const std::string& name) {
+  System& s = ready();
+  auto it = s.root->names.find(name);
+  if (it == s.root->names.end() || it->second->entry.kind != Kind::Plain) return nullptr;
+  return &it->second->entry.bytes;
 }
 
 std::optional<std::string> get(const std::string& name) {
-  System& s = ready();
-  auto it = s.root->names.find(name);
-  if (it == s.root->names.end() || it->second->entry.kind != Kind::Plain) return std::nullopt;
-  return it->second->entry.bytes;
+  const std::string* bytes = find(name);
+  if (bytes == nullptr) return std::nullopt;
+  return *bytes;
 }
 
 std::map<std::string, Kind> entries() {

@@ -30,10 +30,12 @@ struct Entry {
 // the standard streams, and clears the fault plan, the count and the log.
 void reset();
 
-void put(const std::string& name, const Entry& entry);
-void putFile(const std::string& name, const std::string& bytes);
+void put(const std::string& name, Entry entry);
+void putFile(const std::string& name, std::string bytes);
 // The bytes of a plain file, or nothing when the name is not one.
 std::optional<std::string> get(const std::string& name);
+// The same without a copy: valid until the folder next changes.
+const std::string* find(const std::string& name);
 // Every entry's name with its kind.
 std::map<std::string, Kind> entries();
 

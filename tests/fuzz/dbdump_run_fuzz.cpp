@@ -9,25 +9,7 @@
 
 #include "dbdump/dbdump.h"
 #include "tests/fuzz/sandbox.h"
-
-namespace {
-
-// One record written with (I6): a right-aligned i16 value and CR LF.
-bool isNumberRecord(const std::string& t) {
-  if (t.size() != 8 || t.substr(6) != "\r\n") return false;
-  std::size_t i = t.find_first_not_of(' ');
-  if (i >= 6) return false;
-  if (t[i] == '-') ++i;
-  if (i >= 6) return false;
-  long v = 0;
-  for (; i < 6; ++i) {
-    if (t[i] < '0' || t[i] > '9') return false;
-    v = v * 10 + (t[i] - '0');
-  }
-  return v <= 32768;
-}
-
-}  // namespace
+#include "tests/support/fault_runs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
@@ -41,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(o.out.empty(), "a failed read prints nothing");
     FUZZ_CHECK(!temp, "temp is opened after the database is read");
   } else {
-    FUZZ_CHECK(temp && isNumberRecord(*temp), temp ? *temp : std::string("no temp"));
+    FUZZ_CHECK(temp && fault_runs::isNumberRecord(*temp), temp ? *temp : std::string("no temp"));
     FUZZ_CHECK(!o.out.empty() && o.out.substr(o.out.size() - 2) == "\r\n", o.err);
   }
   return 0;

@@ -4,6 +4,7 @@
 // first; texts and plain decimal numbers must come back as the columns hold
 // them. Inputs may start with a block prefix (sandbox.h), so that records
 // straddle the end of a read block.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -59,56 +60,44 @@ const std::vector<Layout>& layouts() {
   return all;
 }
 
-// What one read stored: the numbers and the texts, in field order.
+// What one read stored: the numbers in field order and the text, if any.
 struct Values {
-  std::vector<i32> numbers;
-  std::vector<std::string> texts;
+  std::array<i32, 11> numbers{};
+  std::array<char, 72> text{};
 };
 
 // One read with the layout's own items, as maplist declares them.
-Values readOnce(std::size_t layout) {
-  Values v;
+void readOnce(std::size_t layout, Values& v) {
   switch (layout) {
     case 0: {
       Text<59> t;
       recio::formattedRead(1, kHeader, t);
-      v.texts.emplace_back(t.begin(), t.end());
+      std::copy(t.begin(), t.end(), v.text.begin());
       break;
     }
-    case 1: {
-      i32 n;
-      recio::formattedRead(1, kSection, n);
-      v.numbers.push_back(n);
+    case 1:
+      recio::formattedRead(1, kSection, v.numbers[0]);
       break;
-    }
     case 2: {
-      i32 n;
       Text<72> t;
-      recio::formattedRead(1, kDescription, n, t);
-      v.numbers.push_back(n);
-      v.texts.emplace_back(t.begin(), t.end());
+      recio::formattedRead(1, kDescription, v.numbers[0], t);
+      v.text = t;
       break;
     }
-    case 3: {
-      std::array<i32, 11> row;
-      recio::formattedRead(1, kTravel, row);
-      v.numbers.assign(row.begin(), row.end());
+    case 3:
+      recio::formattedRead(1, kTravel, v.numbers);
       break;
-    }
     default: {
-      i32 n;
       Text<4> t;
-      recio::formattedRead(1, kWord, n, t);
-      v.numbers.push_back(n);
-      v.texts.emplace_back(t.begin(), t.end());
+      recio::formattedRead(1, kWord, v.numbers[0], t);
+      std::copy(t.begin(), t.end(), v.text.begin());
       break;
     }
   }
-  return v;
 }
 
 // The records of the file: up to each line feed, and a last line without one.
-std::vector<std::string_view> records(std::string_view file) {
+FUZZ_UNTRACED std::vector<std::string_view> records(std::string_view file) {
   std::vector<std::string_view> all;
   while (!file.empty()) {
     std::size_t nl = file.find('\n');
@@ -124,34 +113,39 @@ std::vector<std::string_view> records(std::string_view file) {
 
 // Checks one good read against the record's columns: texts exactly, numbers
 // wherever the field holds only blanks, tabs, a sign and decimal digits.
-void checkRead(const Layout& layout, std::string_view record, const Values& got) {
+FUZZ_UNTRACED void checkRead(const Layout& layout, std::string_view record, const Values& got) {
   std::string_view seen = record.substr(0, record.find('\r'));
-  std::size_t pos = 0, ni = 0, ti = 0;
+  std::size_t pos = 0, ni = 0;
   for (const Field& f : layout.fields) {
     if (!f.isInt) {
-      std::string want(seen.substr(std::min(pos, seen.size()), f.width));
-      pos += want.size();
-      want.resize(f.width, ' ');
-      FUZZ_CHECK(got.texts.at(ti++) == want, record);
+      // The columns there are, then blanks up to the width.
+      std::string_view cols = seen.substr(std::min(pos, seen.size()), f.width);
+      pos += cols.size();
+      bool same = std::equal(cols.begin(), cols.end(), got.text.begin()) &&
+                  std::all_of(got.text.begin() + static_cast<std::ptrdiff_t>(cols.size()),
+                              got.text.begin() + static_cast<std::ptrdiff_t>(f.width),
+                              [](char c) { return c == ' '; });
+      FUZZ_CHECK(same, record);
       continue;
     }
-    std::string digits;
-    bool plain = true;
+    bool plain = true, negative = false, any = false;
+    std::int64_t magnitude = 0;
     for (std::size_t i = 0; i < f.width && pos < seen.size(); ++i) {
       char c = seen[pos++];
       if (c == ',') break;
       if (c == ' ' || c == '\t') continue;
-      bool sign = (c == '+' || c == '-') && digits.empty();
-      if (!sign && (c < '0' || c > '9')) plain = false;
-      digits += c;
+      bool sign = (c == '+' || c == '-') && !any;
+      if (sign) {
+        negative = c == '-';
+      } else if (c < '0' || c > '9') {
+        plain = false;
+      } else {
+        magnitude = magnitude * 10 + (c - '0');
+      }
+      any = true;
     }
-    i32 value = got.numbers.at(ni++);
+    i32 value = got.numbers[ni++];
     if (!plain) continue;
-    bool negative = !digits.empty() && digits[0] == '-';
-    std::int64_t magnitude = 0;
-    for (char c : digits) {
-      if (c >= '0' && c <= '9') magnitude = magnitude * 10 + (c - '0');
-    }
     FUZZ_CHECK(value == (negative ? -magnitude : magnitude), record);
   }
 }
@@ -166,27 +160,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t k = 0; k < layouts().size(); ++k) {
     box.clear();
     box.put("in", file);
-    std::vector<Values> got;
+    // Each good read is checked as it comes, against the record it took.
+    std::size_t good = 0;
     fuzz::Outcome o = box.run([&] {
       recio::openUnit(1, "in");
-      for (;;) got.push_back(readOnce(k));
+      for (Values v;; ++good) {
+        readOnce(k, v);
+        FUZZ_CHECK(good < lines.size(), "a good read after the last record");
+        checkRead(layouts()[k], lines[good], v);
+      }
     });
     // Reading on to the end always fails, with one report for the file.
     FUZZ_CHECK(o.status == 1, o.err);
     auto rep = fuzz::lastReport(o.err);
     FUZZ_CHECK(rep && rep->statement == "READ" && rep->file == "in", o.err);
     FUZZ_CHECK(o.err.rfind("\r\nrun-time error F", 0) == 0, o.err);
-    FUZZ_CHECK(got.size() <= lines.size(), o.err);
     if (rep->number == 6501) {
-      FUZZ_CHECK(got.size() == lines.size(), o.err);
+      FUZZ_CHECK(good == lines.size(), o.err);
     } else {
       FUZZ_CHECK(layouts()[k].fields[0].isInt, o.err);
       FUZZ_CHECK(
           rep->number == 6100 || rep->number == 6101 || rep->number == 6302 || rep->number == 6303,
           o.err);
     }
-    for (std::size_t i = 0; i < got.size(); ++i) checkRead(layouts()[k], lines[i], got[i]);
-    FUZZ_CHECK(box.get("in") == std::string(file), "the input file changed");
+    FUZZ_CHECK(box.holds("in", file), "the input file changed");
     FUZZ_CHECK(box.count() == 1, "a file appeared");
   }
   return 0;

@@ -1,7 +1,10 @@
 #include "tests/fuzz/sandbox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "recio/memory_system.h"
 
@@ -13,7 +16,7 @@ void failCheck(const char* condition, std::string_view detail, const char* file,
   std::abort();
 }
 
-std::optional<Report> lastReport(std::string_view err) {
+FUZZ_UNTRACED std::optional<Report> lastReport(std::string_view err) {
   constexpr std::string_view start = "\r\nrun-time error F";
   std::size_t at = err.rfind(start);
   if (at == std::string_view::npos) return std::nullopt;
@@ -59,6 +62,11 @@ void Sandbox::put(const char* name, std::string_view bytes) const {
   recio::memory::putFile(name, std::string(bytes));
 }
 
+bool Sandbox::holds(const char* name, std::string_view bytes) const {
+  const std::string* now = recio::memory::find(name);
+  return now != nullptr && *now == bytes;
+}
+
 std::optional<std::string> Sandbox::get(const char* name) const {
   return recio::memory::get(name);
 }
@@ -76,15 +84,33 @@ void Sandbox::end(Outcome& o) const {
 std::string withBlockPrefix(std::span<const std::uint8_t> input,
                             std::string (*prefix)(std::size_t length)) {
   if (input.size() < 2 || input[0] != 0xFF) return std::string(input.begin(), input.end());
-  std::string file = prefix(std::size_t{65536} - input[1]);
-  FUZZ_CHECK(file.size() == std::size_t{65536} - input[1], "the prefix has its length");
+  // Every length of the maker's prefix, made at its first use and kept: a
+  // table that grew from input to input would look like a leak each time.
+  static std::vector<std::pair<std::string (*)(std::size_t), std::vector<std::string>>> made;
+  auto it =
+      std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == prefix; });
+  if (it == made.end()) {
+    std::vector<std::string> all;
+    for (std::size_t k = 0; k < 256; ++k) {
+      all.push_back(prefix(std::size_t{65536} - k));
+      FUZZ_CHECK(all.back().size() == std::size_t{65536} - k, "the prefix has its length");
+    }
+    made.emplace_back(prefix, std::move(all));
+    it = made.end() - 1;
+  }
+  const std::string& p = it->second[input[1]];
+  std::string file;
+  file.reserve(p.size() + input.size() - 2);
+  file.append(p);
   file.append(input.begin() + 2, input.end());
   return file;
 }
 
 std::string blankLines(std::size_t length) {
+  // Lines of 4095 blanks: enough records to count, few enough that reading
+  // through them to the input's own costs little.
   std::string s(length, ' ');
-  for (std::size_t i = 79; i < length; i += 80) s[i] = '\n';
+  for (std::size_t i = 4095; i < length; i += 4096) s[i] = '\n';
   s.back() = '\n';
   return s;
 }
@@ -95,7 +121,7 @@ std::string headerLine(std::size_t length) {
   return s;
 }
 
-std::string unformattedRecords(std::size_t length) {
+FUZZ_UNTRACED std::string unformattedRecords(std::size_t length) {
   // Continued segments of 130 bytes framed, one final segment, and an empty
   // record where the sizes need it.
   std::size_t left = length - 1;
@@ -108,13 +134,15 @@ std::string unformattedRecords(std::size_t length) {
     last = empty ? 129 : 130;
   }
   std::string s = "\x4b";
-  auto segment = [&s](unsigned marker, std::size_t n) {
-    s += static_cast<char>(marker);
-    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>(s.size() * 7 + 3);
-    s += static_cast<char>(marker);
-  };
-  for (std::size_t i = 0; i < continued; ++i) segment(0x81, 128);
-  segment(static_cast<unsigned>(last - 2), last - 2);
+  s.reserve(length);
+  for (std::size_t i = 0; i <= continued; ++i) {
+    const bool final = i == continued;
+    const auto marker = static_cast<char>(final ? last - 2 : 0x81);
+    const std::size_t n = final ? last - 2 : 128;
+    s += marker;
+    for (std::size_t j = 0; j < n; ++j) s += static_cast<char>(s.size() * 7 + 3);
+    s += marker;
+  }
   if (empty) s += std::string(2, '\0');
   return s;
 }
@@ -132,7 +160,7 @@ void checkProgramRun(const Sandbox& box, const Outcome& o, const char* input,
     // A complaint of the program about its data: one or more lines of its own.
     FUZZ_CHECK(!o.err.empty() && o.err.back() == '\n', o.err);
   }
-  FUZZ_CHECK(box.get(input) == std::string(bytes), "the input file changed");
+  FUZZ_CHECK(box.holds(input, bytes), "the input file changed");
   FUZZ_CHECK(box.count() <= 1 + extraFiles, "a file appeared");
 }
 

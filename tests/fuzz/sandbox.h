@@ -19,6 +19,11 @@ namespace fuzz {
 [[noreturn]] void failCheck(const char* condition, std::string_view detail, const char* file,
                             int line);
 
+// Keeps the comparisons of a target's own checks out of the fuzzer's
+// tracing: their per-byte loops say nothing of the layer and would only
+// cost time and fill the corpus with inputs that differ there.
+#define FUZZ_UNTRACED __attribute__((no_sanitize("coverage")))
+
 #define FUZZ_CHECK(condition, detail)                                            \
   do {                                                                           \
     if (!(condition)) ::fuzz::failCheck(#condition, detail, __FILE__, __LINE__); \
@@ -51,6 +56,8 @@ class Sandbox {
   void put(const char* name, std::string_view bytes) const;
   // The file's bytes, or nothing when it does not exist.
   std::optional<std::string> get(const char* name) const;
+  // Whether the plain file exists and holds exactly these bytes.
+  bool holds(const char* name, std::string_view bytes) const;
   // How many entries the folder holds.
   std::size_t count() const;
 
@@ -82,6 +89,7 @@ class Sandbox {
 // that ends k bytes before the first 64 KiB read block does (k being the
 // input's second byte), then the rest of the input, so that the input's own
 // records straddle the block's end. Other inputs are the file as they stand.
+// Each prefix is made once and kept for the inputs after.
 std::string withBlockPrefix(std::span<const std::uint8_t> input,
                             std::string (*prefix)(std::size_t length));
 

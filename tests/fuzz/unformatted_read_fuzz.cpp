@@ -5,10 +5,12 @@
 // start with a block prefix (sandbox.h), so that records straddle the end of
 // a read block.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recio/unformatted.h"
@@ -25,7 +27,7 @@ struct Expected {
 
 // Reads records one byte at a time: reads cycle through lists that take
 // `wants` bytes each.
-Expected decode(std::string_view f, const std::vector<std::size_t>& wants) {
+FUZZ_UNTRACED Expected decode(std::string_view f, const std::vector<std::size_t>& wants) {
   Expected e;
   std::size_t pos = 0;
   if (f.empty()) return {{}, 6501};
@@ -51,11 +53,16 @@ Expected decode(std::string_view f, const std::vector<std::size_t>& wants) {
   }
 }
 
+// Whether the items hold exactly these bytes, in order.
 template <std::size_t N>
-std::string bytesOf(const std::array<recio::ReadItem, N>& items) {
-  std::string s;
-  for (const auto& it : items) s.append(static_cast<const char*>(it.data), it.byteSize());
-  return s;
+FUZZ_UNTRACED bool holdBytes(const std::array<recio::ReadItem, N>& items, std::string_view want) {
+  std::size_t at = 0;
+  for (const auto& it : items) {
+    const std::size_t n = it.byteSize();
+    if (want.size() - at < n || std::memcmp(it.data, want.data() + at, n) != 0) return false;
+    at += n;
+  }
+  return at == want.size();
 }
 
 template <std::size_t N>
@@ -65,31 +72,35 @@ std::size_t sizeOf(const std::array<recio::ReadItem, N>& items) {
       [](std::size_t a, const recio::ReadItem& it) { return a + it.byteSize(); });
 }
 
+// Reads into the items and checks them against the next record the decoder
+// found: a good read past the decoder's last record is wrong too.
 template <std::size_t N>
-void readInto(std::array<recio::ReadItem, N> items, std::vector<std::string>& got) {
+void readInto(std::array<recio::ReadItem, N> items, const Expected& want, std::size_t& good) {
   recio::unformattedRead(2, std::span<const recio::ReadItem>(items));
-  got.push_back(bytesOf(items));
+  FUZZ_CHECK(good < want.payloads.size(), "a good read after the records the decoder found");
+  FUZZ_CHECK(holdBytes(items, want.payloads[good]), "the items differ from the record's bytes");
+  ++good;
 }
 
 // Runs the reads and compares them with the decoder.
 template <class Body>
 void check(fuzz::Sandbox& box, std::string_view file, const std::vector<std::size_t>& wants,
            Body reads) {
+  const Expected want = decode(file, wants);
   box.clear();
   box.put("in", file);
-  std::vector<std::string> got;
+  std::size_t good = 0;
   fuzz::Outcome o = box.run([&] {
     recio::openUnit(2, "in", recio::Form::Unformatted);
-    for (;;) reads(got);
+    for (;;) reads(want, good);
   });
   FUZZ_CHECK(o.status == 1, o.err);
   FUZZ_CHECK(o.err.rfind("\r\nrun-time error F", 0) == 0, o.err);
   auto rep = fuzz::lastReport(o.err);
   FUZZ_CHECK(rep && rep->statement == "READ" && rep->file == "in", o.err);
-  Expected want = decode(file, wants);
   FUZZ_CHECK(rep->number == want.failure, o.err);
-  FUZZ_CHECK(got == want.payloads, "the items differ from the record's bytes");
-  FUZZ_CHECK(box.get("in") == std::string(file), "the input file changed");
+  FUZZ_CHECK(good == want.payloads.size(), "the reads stopped before the decoder's last record");
+  FUZZ_CHECK(box.holds("in", file), "the input file changed");
   FUZZ_CHECK(box.count() == 1, "a file appeared");
 }
 
@@ -110,21 +121,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  sizeOf(r4->items()) == 51132,
              "the item lists have the records' sizes");
 
-  check(box, file, {sizeOf(save->items())}, [&](auto& got) { readInto(save->items(), got); });
+  check(box, file, {sizeOf(save->items())},
+        [&](const Expected& want, std::size_t& good) { readInto(save->items(), want, good); });
 
   const std::vector<std::size_t> db = {sizeOf(r1->items()), sizeOf(r2->items()),
                                        sizeOf(r3->items()), sizeOf(r4->items())};
   std::size_t n = 0;
-  check(box, file, db, [&](auto& got) {
+  check(box, file, db, [&](const Expected& want, std::size_t& good) {
     switch (n++ % 4) {
       case 0:
-        return readInto(r1->items(), got);
+        return readInto(r1->items(), want, good);
       case 1:
-        return readInto(r2->items(), got);
+        return readInto(r2->items(), want, good);
       case 2:
-        return readInto(r3->items(), got);
+        return readInto(r3->items(), want, good);
       default:
-        return readInto(r4->items(), got);
+        return readInto(r4->items(), want, good);
     }
   });
   return 0;

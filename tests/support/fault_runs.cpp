@@ -74,6 +74,20 @@ std::string wordsOf(int error) {
 
 }  // namespace
 
+bool isNumberRecord(const std::string& t) {
+  if (t.size() != 8 || t.substr(6) != "\r\n") return false;
+  std::size_t i = t.find_first_not_of(' ');
+  if (i >= 6) return false;
+  if (t[i] == '-') ++i;
+  if (i >= 6) return false;
+  long v = 0;
+  for (; i < 6; ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10 + (t[i] - '0');
+  }
+  return v <= 32768;
+}
+
 const char* errorName(int error) {
   switch (error) {
     case EACCES:
@@ -124,18 +138,6 @@ std::optional<Report> onlyReport(const std::string& err) {
   r.message = err.substr(close + 5, err.size() - close - 7);
   if (r.message.find("\r\n") != std::string::npos) return std::nullopt;
   return r;
-}
-
-bool isNumberRecord(const std::string& t) {
-  if (t.size() != 8 || t.substr(6) != "\r\n") return false;
-  std::size_t i = t.find_first_not_of(' ');
-  if (i >= 6) return false;
-  if (t[i] == '-') ++i;
-  if (i >= 6) return false;
-  for (; i < 6; ++i) {
-    if (t[i] < '0' || t[i] > '9') return false;
-  }
-  return true;
 }
 
 std::string shown(const std::string& s) {

@@ -37,6 +37,10 @@ Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool 
 std::vector<int> errorsOf(const mem::CallRecord& c);
 const char* errorName(int error);
 
+// Whether the text is the one record that dbdump writes to "temp" with (I6):
+// a right-aligned value of 16 bits and CR LF.
+bool isNumberRecord(const std::string& t);
+
 // The run shown in a line: status and standard error.
 std::string describe(const Outcome& o);
 bool sameRun(const Outcome& a, const Outcome& b);
