@@ -131,9 +131,14 @@ int FileUnit::materialise() {
   // costs the file system far more than writing over it.
   std::size_t done = 0;
   int e = tail_.empty() ? 0 : os::writeAllAt(fd_, tail_.data(), tail_.size(), cutAt_, done);
-  if (e != 0) return e;
-  // Only after the tail is all written: a write-out that fails leaves the
-  // old bytes after it as they were.
+  if (e != 0) {
+    // A write-out that fails before its first byte leaves the old bytes as
+    // they were; one that fails part way leaves what it wrote, cut there,
+    // never new bytes run into old ones.
+    if (done > 0 && !diskTrimmed_) trimAt(cutAt_ + static_cast<std::int64_t>(done));
+    return e;
+  }
+  // Only after the tail is all written: the old bytes after it go.
   if (!diskTrimmed_) {
     if (int t = trimAt(cutAt_ + static_cast<std::int64_t>(done)); t != 0) return t;
     diskTrimmed_ = true;

@@ -160,6 +160,23 @@ std::string describe(const Outcome& o) {
   return "status " + std::to_string(o.status) + ", err \"" + shown(o.err) + "\"";
 }
 
+namespace {
+
+// The first bytes of a six-character record and its line end: what a
+// write-out that fails part way leaves.
+bool isRecordPrefix(const std::string& b) {
+  if (b.empty() || b.size() > 8) return false;
+  if (b.size() == 8) return isNumberRecord(b);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const char c = b[i];
+    const bool ok = i < 6 ? c == ' ' || c == '-' || (c >= '0' && c <= '9') : c == '\r';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string checkFiles(const Scenario& sc, const Outcome& o) {
   if (o.open != 0) return std::to_string(o.open) + " descriptors left open";
   for (const auto& [name, bytes] : o.files) {
@@ -167,11 +184,17 @@ std::string checkFiles(const Scenario& sc, const Outcome& o) {
     if (name == "temp") {
       bool old = before != sc.files.end() && bytes == before->second;
       bool fresh = before == sc.files.end() && bytes.empty();
-      // A failed cut after the write-out leaves the rest of the old bytes.
-      bool uncut = o.status == 1 && before != sc.files.end() && bytes.size() > 8 &&
-                   bytes.size() == before->second.size() && isNumberRecord(bytes.substr(0, 8)) &&
-                   bytes.substr(8) == before->second.substr(8);
-      if (!old && !fresh && !uncut && !isNumberRecord(bytes)) {
+      // A write-out that failed part way leaves the first bytes of the
+      // record; when the cut after it failed too, the rest of the old bytes
+      // follow them.
+      bool partial = o.status == 1 && isRecordPrefix(bytes);
+      bool uncut = false;
+      if (o.status == 1 && before != sc.files.end() && bytes.size() == before->second.size()) {
+        for (std::size_t k = 1; k <= 8 && k < bytes.size() && !uncut; ++k) {
+          uncut = isRecordPrefix(bytes.substr(0, k)) && bytes.substr(k) == before->second.substr(k);
+        }
+      }
+      if (!old && !fresh && !partial && !uncut && !isNumberRecord(bytes)) {
         return "temp holds \"" + shown(bytes) + "\" after " + describe(o);
       }
     } else if (before == sc.files.end()) {
