@@ -80,9 +80,20 @@ std::string_view osErrorWords(int osError) {
   }
 }
 
+namespace {
+
+// The words for an error of a write to standard output, or empty: a closed
+// stream is named as such.
+std::string_view consoleWords(int osError) {
+  return os::errorKind(osError) == os::ErrorKind::Closed
+             ? std::string_view("standard output is closed")
+             : osErrorWords(osError);
+}
+
+}  // namespace
+
 std::string_view consoleErrorWords(int osError) {
-  if (streamClosed(osError)) return "standard output is closed";
-  std::string_view w = osErrorWords(osError);
+  std::string_view w = consoleWords(osError);
   return w.empty() ? std::string_view("the system refused the bytes") : w;
 }
 
@@ -90,13 +101,11 @@ bool readerGone(int osError) {
   return os::errorKind(osError) == os::ErrorKind::ReaderGone;
 }
 
-bool streamClosed(int osError) {
-  return os::errorKind(osError) == os::ErrorKind::Closed;
-}
+namespace {
 
-std::string failureMessage(Failure failure, int osError) {
+// The failure's own message, made exact by the words of its cause.
+std::string messageWith(Failure failure, std::string_view words) {
   std::string_view base = failureMessage(failure);
-  std::string_view words = osErrorWords(osError);
   // The words are not said twice ("write failed: disk full"), but a part of
   // the failure's own message is made exact ("write refused: file locked").
   if (words.empty() || base == words) return std::string(base);
@@ -117,6 +126,16 @@ std::string failureMessage(Failure failure, int osError) {
   }
   m += words;
   return m;
+}
+
+}  // namespace
+
+std::string failureMessage(Failure failure, int osError) {
+  return messageWith(failure, osErrorWords(osError));
+}
+
+std::string consoleFailureMessage(int osError) {
+  return messageWith(writeFailure(osError), consoleWords(osError));
 }
 
 // The operating system's reasons, mapped once for each kind of statement.

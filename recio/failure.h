@@ -42,12 +42,13 @@ std::string_view osErrorWords(int osError);
 // except that a closed stream is named as such.
 std::string_view consoleErrorWords(int osError);
 
+// The report's message for a write to standard output that failed with the
+// error: as failureMessage for it, with a closed stream named as such.
+std::string consoleFailureMessage(int osError);
+
 // True for the error of a write to a pipe whose reader has gone: the console
 // then ends the run quietly.
 bool readerGone(int osError);
-
-// True for the error of a write to a standard stream that is closed.
-bool streamClosed(int osError);
 
 // Ends the run with the report for a failure of the statement on the named
 // file ("CON" for the console); the message, when given, replaces the

@@ -32,7 +32,6 @@ struct RunState {
   std::array<FileUnit*, maxUnits> units{};  // in the order they were connected
   std::size_t unitCount = 0;
   std::array<FileUnit*, directUnits> numbered{};  // the connected units by number
-  std::size_t openedCount = 0;  // files the run has opened, as far as it keeps them
   bool ending = false;
   bool reported = false;
   // The run is the whole process: its end exits at once instead of unwinding

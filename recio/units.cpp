@@ -103,21 +103,12 @@ void failRunOnError(Statement statement, std::string_view fileName, Failure fail
   failRun(statement, fileName, failure, failureMessage(failure, osError));
 }
 
-namespace {
-
-std::string consoleMessage(int osError) {
-  if (streamClosed(osError)) return "write refused: standard output is closed";
-  return failureMessage(writeFailure(osError), osError);
-}
-
-}  // namespace
-
 void consoleFailed(int osError) {
   RunState& s = runState();
   // A reader that has gone wants no more output and no complaint: the run
   // ends as after any failure, without a report.
   if (readerGone(osError)) s.reported = true;
-  failRun(Statement::Write, "CON", writeFailure(osError), consoleMessage(osError));
+  failRun(Statement::Write, "CON", writeFailure(osError), consoleFailureMessage(osError));
 }
 
 namespace {
@@ -137,11 +128,15 @@ struct OpenedFile {
   std::string name;
 };
 
-// The first files of the run, RunState::openedCount of them; kept out of the
-// constant-initialised run state, since their names need storage.
-std::array<OpenedFile, RunState::maxUnits>& openedFiles() {
-  static std::array<OpenedFile, RunState::maxUnits> files;
-  return files;
+// The first files of the run; kept out of the constant-initialised run
+// state, since their names need storage.
+struct OpenedFiles {
+  std::array<OpenedFile, RunState::maxUnits> files;
+  std::size_t count = 0;
+};
+OpenedFiles& openedFiles() {
+  static OpenedFiles opened;
+  return opened;
 }
 
 // One attempt of an open; returns 0 or the error.
@@ -277,8 +272,9 @@ Opened openScratch(const RunState& s, const std::string& path) {
   if (const char* kind = refusedKind(os::kindOf(o.fd))) refuseScratch(path, o.fd, kind);
   os::Identity id;
   if (os::identityOf(o.fd, id)) {
-    for (std::size_t i = 0; i < s.openedCount; ++i) {
-      const OpenedFile& f = openedFiles()[i];
+    const OpenedFiles& opened = openedFiles();
+    for (std::size_t i = 0; i < opened.count; ++i) {
+      const OpenedFile& f = opened.files[i];
       if (f.id == id) refuseScratch(path, o.fd, "the same file as " + f.name);
     }
     os::Identity other;
@@ -292,10 +288,11 @@ Opened openScratch(const RunState& s, const std::string& path) {
   return o;
 }
 
-void rememberOpened(RunState& s, os::File fd, const std::string& path) {
+void rememberOpened(os::File fd, const std::string& path) {
+  OpenedFiles& opened = openedFiles();
   os::Identity id;
-  if (s.openedCount == RunState::maxUnits || !os::identityOf(fd, id)) return;
-  openedFiles()[s.openedCount++] = OpenedFile{id, path};
+  if (opened.count == opened.files.size() || !os::identityOf(fd, id)) return;
+  opened.files[opened.count++] = OpenedFile{id, path};
 }
 
 }  // namespace
@@ -315,7 +312,7 @@ void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string
 
   std::string path(name);
   Opened o = role == Role::Scratch ? openScratch(s, path) : openInput(s, path);
-  rememberOpened(s, o.fd, path);
+  rememberOpened(o.fd, path);
 
   auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created);
   s.units[s.unitCount++] = u;
@@ -370,7 +367,8 @@ void endRun(int status) {
   if (c.lineOpen) c.putQuiet("\r\n", 2);
   if (!c.flush()) {
     if (!s.reported && !readerGone(c.error())) {
-      writeReport(Statement::Write, "CON", writeFailure(c.error()), consoleMessage(c.error()));
+      writeReport(Statement::Write, "CON", writeFailure(c.error()),
+                  consoleFailureMessage(c.error()));
     }
     status = 1;
   }
@@ -405,7 +403,7 @@ void dropUnits() {
     u->abandon();
     removeUnit(u);
   }
-  s.openedCount = 0;
+  openedFiles().count = 0;
 }
 
 }  // namespace recio

@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 #include "tests/faults/fault_support.h"
-#include "tests/faults/reports.h"
 
 namespace {
 

@@ -84,7 +84,8 @@ const Program& program(std::string_view name) {
   throw std::invalid_argument("no such program");
 }
 
-std::string report(std::string_view statement, std::string_view file, recio::Failure failure) {
+std::string reportSaying(std::string_view statement, std::string_view file, recio::Failure failure,
+                         std::string_view message) {
   std::string r = "\r\nrun-time error F";
   r += std::to_string(static_cast<int>(failure));
   r += ": ";
@@ -92,9 +93,13 @@ std::string report(std::string_view statement, std::string_view file, recio::Fai
   r += "(";
   r += file;
   r += ")\r\n- ";
-  r += recio::failureMessage(failure);
+  r += message;
   r += "\r\n";
   return r;
+}
+
+std::string report(std::string_view statement, std::string_view file, recio::Failure failure) {
+  return reportSaying(statement, file, failure, recio::failureMessage(failure));
 }
 
 std::map<std::string, std::string> contents(const TempDir& dir) {

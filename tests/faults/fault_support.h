@@ -30,8 +30,12 @@ struct Program {
 const std::vector<Program>& programs();
 const Program& program(std::string_view name);
 
-// The run-time error report, byte for byte.
+// The run-time error report, byte for byte, with the failure's own message
+// or, for failures whose message line names the cause more exactly, the one
+// given.
 std::string report(std::string_view statement, std::string_view file, recio::Failure failure);
+std::string reportSaying(std::string_view statement, std::string_view file, recio::Failure failure,
+                         std::string_view message);
 
 // Every entry of the folder: a regular file with its bytes, a folder as
 // "<folder>", anything else as "<other>".

@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "tests/faults/fault_support.h"
-#include "tests/faults/reports.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include <optional>
 
 #include "tests/faults/fault_support.h"
-#include "tests/faults/reports.h"
 
 namespace {
 

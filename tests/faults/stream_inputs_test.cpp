@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "tests/faults/fault_support.h"
-#include "tests/faults/reports.h"
 
 namespace {
 
