@@ -1,7 +1,6 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "dbdump/dbdump.h"
@@ -54,8 +53,8 @@ struct Rows {
     const i16* word = &db.lines[static_cast<std::size_t>(end - rowWords)];
     for (Cell& c : textrow) {
       const auto bits = static_cast<std::uint16_t>(*word++);
-      const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
-      std::memcpy(c.data(), bytes, sizeof bytes);
+      c[0] = static_cast<char>(bits & 0xFF);
+      c[1] = static_cast<char>(bits >> 8);
     }
     valrow = blankValues;
   }
@@ -74,7 +73,8 @@ struct Rows {
     recio::rewindUnit(scratchUnit);
     const auto cell = (static_cast<std::uint32_t>(position) - 1) % rowWords;
     if (value != 0) textrow[cell][0] = textrow[cell][1] = value < 0 ? '#' : '/';
-    std::memcpy(valrow[cell].data(), numcell.data(), sizeof numcell);
+    valrow[cell] = numcell[0];
+    valrow[cell + 1] = numcell[1];
   }
 
   void write() const {
