@@ -1,9 +1,9 @@
-// Formatted reads of arbitrary record bytes with each layout that maplist
-// reads: every read takes exactly one record, so a file of n records gives n
-// good reads and then the end-of-file failure, unless a number field fails
-// first; texts and plain decimal numbers must come back as the columns hold
-// them. Inputs may start with a block prefix (sandbox.h), so that records
-// straddle the end of a read block.
+// Formatted reads of arbitrary record bytes with one of the layouts that
+// maplist reads, chosen by the input's first byte: every read takes exactly
+// one record, so a file of n records gives n good reads and then the
+// end-of-file failure, unless a number field fails first; texts and plain
+// decimal numbers must come back as the columns hold them. After the first byte, an input may start
+// with a block prefix (sandbox.h), so that records straddle the end of a read block.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -153,38 +153,37 @@ FUZZ_UNTRACED void checkRead(const Layout& layout, std::string_view record, cons
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The first byte picks the layout; the rest is the file.
+  if (size == 0) return 0;
   static fuzz::Sandbox box;
-  const std::string bytes = fuzz::withBlockPrefix(std::span(data, size), fuzz::blankLines);
+  const std::size_t k = data[0] % layouts().size();
+  const std::string bytes = fuzz::withBlockPrefix(std::span(data + 1, size - 1), fuzz::blankLines);
   const std::string_view file = bytes;
   const std::vector<std::string_view> lines = records(file);
-  for (std::size_t k = 0; k < layouts().size(); ++k) {
-    box.clear();
-    box.put("in", file);
-    // Each good read is checked as it comes, against the record it took.
-    std::size_t good = 0;
-    fuzz::Outcome o = box.run([&] {
-      recio::openUnit(1, "in");
-      for (Values v;; ++good) {
-        readOnce(k, v);
-        FUZZ_CHECK(good < lines.size(), "a good read after the last record");
-        checkRead(layouts()[k], lines[good], v);
-      }
-    });
-    // Reading on to the end always fails, with one report for the file.
-    FUZZ_CHECK(o.status == 1, o.err);
-    auto rep = fuzz::lastReport(o.err);
-    FUZZ_CHECK(rep && rep->statement == "READ" && rep->file == "in", o.err);
-    FUZZ_CHECK(o.err.rfind("\r\nrun-time error F", 0) == 0, o.err);
-    if (rep->number == 6501) {
-      FUZZ_CHECK(good == lines.size(), o.err);
-    } else {
-      FUZZ_CHECK(layouts()[k].fields[0].isInt, o.err);
-      FUZZ_CHECK(
-          rep->number == 6100 || rep->number == 6101 || rep->number == 6302 || rep->number == 6303,
-          o.err);
+  // Each good read is checked as it comes, against the record it took.
+  std::size_t good = 0;
+  fuzz::Outcome o = box.runOn("in", file, [&] {
+    recio::openUnit(1, "in");
+    for (Values v;; ++good) {
+      readOnce(k, v);
+      FUZZ_CHECK(good < lines.size(), "a good read after the last record");
+      checkRead(layouts()[k], lines[good], v);
     }
-    FUZZ_CHECK(box.holds("in", file), "the input file changed");
-    FUZZ_CHECK(box.count() == 1, "a file appeared");
+  });
+  // Reading on to the end always fails, with one report for the file.
+  FUZZ_CHECK(o.status == 1, o.err);
+  auto rep = fuzz::lastReport(o.err);
+  FUZZ_CHECK(rep && rep->statement == "READ" && rep->file == "in", o.err);
+  FUZZ_CHECK(o.err.rfind("\r\nrun-time error F", 0) == 0, o.err);
+  if (rep->number == 6501) {
+    FUZZ_CHECK(good == lines.size(), o.err);
+  } else {
+    FUZZ_CHECK(layouts()[k].fields[0].isInt, o.err);
+    FUZZ_CHECK(
+        rep->number == 6100 || rep->number == 6101 || rep->number == 6302 || rep->number == 6303,
+        o.err);
   }
+  FUZZ_CHECK(box.holds("in", file), "the input file changed");
+  FUZZ_CHECK(box.count() == 1, "a file appeared");
   return 0;
 }

@@ -36,6 +36,21 @@ void seed(const std::string& target, const std::string& name, const UnformattedF
   seed(target, name, text(file));
 }
 
+// The reader targets take a first byte that chooses the layout (five) or the
+// item lists (two) to read with: each of their seeds is written once for
+// every choice.
+void formattedSeed(const std::string& name, const std::string& bytes) {
+  for (char k = 0; k < 5; ++k) seed("formatted_read", name + "." + char('0' + k), k + bytes);
+}
+
+void unformattedSeed(const std::string& name, const std::string& bytes) {
+  for (char k = 0; k < 2; ++k) seed("unformatted_read", name + "." + char('0' + k), k + bytes);
+}
+
+void unformattedSeed(const std::string& name, const UnformattedFile& file) {
+  unformattedSeed(name, text(file));
+}
+
 // A small text database: every section, a repeated long line, a short line,
 // a travel row with letters past its last field, a vocabulary end.
 const char* const kTextDatabase =
@@ -125,36 +140,36 @@ int main(int argc, char** argv) {
   ::mkdir(root.c_str(), 0755);
 
   // Formatted reads: record bytes of every kind the number and text fields meet.
-  seed("formatted_read", "database.asc", textSeeds());
-  seed("formatted_read", "fields.txt",
-       "  12  34\n12,34,56\n  -5\n+7\n-\n16#FF\n2#101 36#Z\n\t 1 2\n12\r99\n"
-       "1#1\n16#1#2\n1.5\n12ab\n2147483647\n2147483648\n-2147483648\n\x1a\x1a\nlast line");
-  seed("formatted_read", "empty.txt", "");
-  seed("formatted_read", "long.txt", std::string(300, 'x') + "\n" + std::string(90, '7') + "\n");
+  formattedSeed("database.asc", textSeeds());
+  formattedSeed("fields.txt",
+                "  12  34\n12,34,56\n  -5\n+7\n-\n16#FF\n2#101 36#Z\n\t 1 2\n12\r99\n"
+                "1#1\n16#1#2\n1.5\n12ab\n2147483647\n2147483648\n-2147483648\n\x1a\x1a\nlast line");
+  formattedSeed("empty.txt", "");
+  formattedSeed("long.txt", std::string(300, 'x') + "\n" + std::string(90, '7') + "\n");
 
   // The same past the end of the first read block: a prefix fills it.
-  seed("formatted_read", "across-block.txt",
-       "\xff\x07"
-       "  12,34\n" +
-           textSeeds());
+  formattedSeed("across-block.txt",
+                "\xff\x07"
+                "  12,34\n" +
+                    textSeeds());
 
   // Unformatted reads: the records of both programs and odd framing.
   Payload two;
   two.i16(1).i16(2);
-  seed("unformatted_read", "two-i16", UnformattedFile().header().record(two).end());
-  seed("unformatted_read", "no-end-mark", UnformattedFile().header().record(two));
+  unformattedSeed("two-i16", UnformattedFile().header().record(two).end());
+  unformattedSeed("no-end-mark", UnformattedFile().header().record(two));
   Payload p128;
   p128.zeros(128);
-  seed("unformatted_read", "split-empty-final",
-       UnformattedFile().header().recordSplit(p128.data(), 0).end());
-  seed("unformatted_read", "marker-83",
-       UnformattedFile().header().raw(std::vector<std::uint8_t>{0x83, 0, 0x83, 0x82}));
-  seed("unformatted_read", "save.sv", UnformattedFile().header().record(saveRecord()).end());
-  seed("unformatted_read", "mv.dat", database(false));
+  unformattedSeed("split-empty-final",
+                  UnformattedFile().header().recordSplit(p128.data(), 0).end());
+  unformattedSeed("marker-83",
+                  UnformattedFile().header().raw(std::vector<std::uint8_t>{0x83, 0, 0x83, 0x82}));
+  unformattedSeed("save.sv", UnformattedFile().header().record(saveRecord()).end());
+  unformattedSeed("mv.dat", database(false));
   {
     // After a block prefix: the records without their header byte.
     std::string across = text(UnformattedFile().record(saveRecord()).record(two).end());
-    seed("unformatted_read", "across-block", "\xff\x50" + across);
+    unformattedSeed("across-block", "\xff\x50" + across);
   }
 
   // Whole runs of the three programs.
