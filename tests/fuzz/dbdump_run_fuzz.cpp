@@ -13,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
+  const fuzz::EmptiedAtEnd emptied;  // "temp" comes and goes
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   fuzz::Outcome o = box.runOn("mv.dat", file, [] { dbdump::run(); });
   fuzz::checkProgramRun(box, o, "mv.dat", file, 1);

@@ -1,5 +1,9 @@
-// Whole runs of the three programs on the sample files under a fault plan
-// that the input chooses: its first byte picks the program and folder, and
+// Whole runs of the three programs under a fault plan that the input
+// chooses, maplist and savedump on the sample files of examples/, dbdump on
+// an invented database whose link chain ends at its first word (the sample
+// database's long chain makes a run four times as long for the same system
+// calls; the fault sweep runs dbdump on it and on a chain through every
+// word): its first byte picks the program and folder, and
 // each following three bytes plan one fault: at which call, and whether the
 // call is interrupted, moves fewer bytes or fails, with which error. What
 // must hold is what the fault sweep checks (tests/support/fault_runs.h): a
@@ -17,6 +21,7 @@
 #include "dbdump/dbdump.h"
 #include "maplist/maplist.h"
 #include "savedump/savedump.h"
+#include "tests/dbdump/test_database.h"
 #include "tests/fuzz/sandbox.h"
 #include "tests/support/fault_runs.h"
 
@@ -36,13 +41,14 @@ struct Case {
 
 std::vector<Case>& cases() {
   static std::vector<Case> all = [] {
+    const std::string database = dbdump_test::TestDatabase().file();
     std::vector<Scenario> s = {
         {"maplist", [] { maplist::run(); }, {{"morvdat.asc", example("morvdat.asc")}}},
         {"savedump", [] { savedump::run(); }, {{"morvaine.sv", example("morvaine.sv")}}},
-        {"dbdump, no temp", [] { dbdump::run(); }, {{"mv.dat", example("mv.dat")}}},
+        {"dbdump, no temp", [] { dbdump::run(); }, {{"mv.dat", database}}},
         {"dbdump, an old temp",
          [] { dbdump::run(); },
-         {{"mv.dat", example("mv.dat")}, {"temp", "an old scratch file, longer\r\n"}}},
+         {{"mv.dat", database}, {"temp", "an old scratch file, longer\r\n"}}},
     };
     std::vector<Case> c;
     for (auto& sc : s) {
@@ -61,6 +67,7 @@ constexpr int errors[] = {EACCES, EMFILE, ENOENT, EIO, ENOSPC, EFBIG, EPIPE};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
+  const fuzz::EmptiedAtEnd emptied;
   const Case& c = cases()[data[0] % cases().size()];
   std::vector<mem::Fault> plan;
   for (std::size_t i = 1; i + 2 < size && plan.size() < 8; i += 3) {

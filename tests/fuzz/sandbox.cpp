@@ -81,6 +81,10 @@ void Sandbox::end(Outcome& o) const {
   FUZZ_CHECK(recio::memory::openDescriptors() == 0, "a descriptor stays open after the run");
 }
 
+EmptiedAtEnd::~EmptiedAtEnd() {
+  recio::memory::reset();
+}
+
 std::string withBlockPrefix(std::span<const std::uint8_t> input,
                             std::string (*prefix)(std::size_t length)) {
   if (input.size() < 2 || input[0] != 0xFF) return std::string(input.begin(), input.end());

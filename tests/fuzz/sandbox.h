@@ -85,6 +85,17 @@ class Sandbox {
   bool keepOut_ = false;
 };
 
+// Empties the file system in memory when it goes out of scope. A target
+// whose runs leave different numbers of files frees at the end of each input
+// what the input made, so that libFuzzer never sees more allocations than
+// frees in one input and runs it again to look for a leak.
+struct EmptiedAtEnd {
+  EmptiedAtEnd() = default;
+  EmptiedAtEnd(const EmptiedAtEnd&) = delete;
+  EmptiedAtEnd& operator=(const EmptiedAtEnd&) = delete;
+  ~EmptiedAtEnd();
+};
+
 // An input that starts with the byte FF stands for a longer file: a prefix
 // that ends k bytes before the first 64 KiB read block does (k being the
 // input's second byte), then the rest of the input, so that the input's own

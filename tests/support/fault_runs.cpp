@@ -19,7 +19,15 @@ Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool 
   o.out = mem::standardOutput();
   o.err = mem::standardError();
   for (const auto& [name, kind] : mem::entries()) {
-    o.files[name] = kind == mem::Kind::Plain ? *mem::get(name) : "<not a plain file>";
+    if (kind != mem::Kind::Plain) {
+      o.files[name] = "<not a plain file>";
+      continue;
+    }
+    const std::string& now = *mem::find(name);
+    auto before = sc.files.find(name);
+    o.files[name] = before != sc.files.end() && before->second == now
+                        ? std::nullopt
+                        : std::optional<std::string>(now);
   }
   o.open = mem::openDescriptors();
   o.fired = mem::fired();
@@ -179,10 +187,11 @@ bool isRecordPrefix(const std::string& b) {
 
 std::string checkFiles(const Scenario& sc, const Outcome& o) {
   if (o.open != 0) return std::to_string(o.open) + " descriptors left open";
-  for (const auto& [name, bytes] : o.files) {
+  for (const auto& [name, after] : o.files) {
+    if (!after) continue;  // the bytes it held before
+    const std::string& bytes = *after;
     auto before = sc.files.find(name);
     if (name == "temp") {
-      bool old = before != sc.files.end() && bytes == before->second;
       bool fresh = before == sc.files.end() && bytes.empty();
       // A write-out that failed part way leaves the first bytes of the
       // record; when the cut after it failed too, the rest of the old bytes
@@ -194,7 +203,7 @@ std::string checkFiles(const Scenario& sc, const Outcome& o) {
           uncut = isRecordPrefix(bytes.substr(0, k)) && bytes.substr(k) == before->second.substr(k);
         }
       }
-      if (!old && !fresh && !partial && !uncut && !isNumberRecord(bytes)) {
+      if (!fresh && !partial && !uncut && !isNumberRecord(bytes)) {
         return "temp holds \"" + shown(bytes) + "\" after " + describe(o);
       }
     } else if (before == sc.files.end()) {

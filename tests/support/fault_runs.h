@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,12 @@ struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
-  std::map<std::string, std::string> files;  // plain files; others as "<kind>"
-  int open = 0;                              // descriptors left open
-  std::vector<mem::FiredFault> fired;        // the faults that were met
+  // The folder after the run: a plain file's bytes, or nothing when they are
+  // the bytes it held before (so that an unchanged input is not copied on
+  // every run); other entries as "<not a plain file>".
+  std::map<std::string, std::optional<std::string>> files;
+  int open = 0;                        // descriptors left open
+  std::vector<mem::FiredFault> fired;  // the faults that were met
 };
 
 // Runs the scenario once with the faults planned, keeping the log of its
