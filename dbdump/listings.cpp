@@ -10,7 +10,7 @@ namespace {
 // The travel section: a header, then rows of five entries.
 constexpr recio::FormatProgram<R"(("1travel", /, /))"> travelHeader;
 constexpr recio::FormatProgram<"(5I14, I6)"> travelRow;
-constexpr i32 perRow = 5;
+constexpr std::size_t perRow = 5;
 
 // The variable sections. Each program is one statement: a label line spelling the names of the
 // values below it, an empty line, the values, an empty line, and so on.
@@ -83,8 +83,11 @@ constexpr recio::FormatProgram<R"v(("1", "=================  END  ==============
 void listTravel(const CompiledDatabase& db) {
   recio::formattedWrite(recio::console, travelHeader);
   const std::span<const i32> travel(db.travel);
-  for (i32 last = perRow; last <= static_cast<i32>(travel.size()); last += perRow) {
-    recio::formattedWrite(recio::console, travelRow, travel.subspan(last - perRow, perRow), last);
+  for (std::size_t first = 0; first + perRow <= travel.size(); first += perRow) {
+    // A row of a length the compiler knows, so that its statement is planned;
+    // the row is numbered by its last entry.
+    const i32 last = static_cast<i32>(first + perRow);
+    recio::formattedWrite(recio::console, travelRow, travel.subspan(first).first<perRow>(), last);
   }
 }
 

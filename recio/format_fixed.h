@@ -1,12 +1,13 @@
 // Fixed transfers: a statement whose program is a constant and whose items
 // all have a number of elements that the compiler knows (scalars,
-// std::array, texts) is planned when it is compiled. The plan says, for each
-// element in turn, which field of the program serves it, the columns skipped
-// before it and its width; the transfer is then one straight run of small
-// editors, with no walk over the steps. A statement qualifies when the
-// program is flat and its elements fit one pass of it, so that one record
-// holds them all (no reversion); every other statement takes the walk of
-// format_walk.h. Both ways give the same records, values and failures.
+// std::array, spans of a fixed length, texts) is planned when it is
+// compiled. The plan says, for each element in turn, which field of the
+// program serves it, the columns skipped before it and its width; the
+// transfer is then one straight run of small editors, with no walk over the
+// steps. A statement qualifies when the program is flat and its elements fit
+// one pass of it, so that one record holds them all (no reversion); every
+// other statement takes the walk of format_walk.h. Both ways give the same
+// records, values and failures.
 #pragma once
 
 #include <array>
@@ -216,6 +217,13 @@ template <std::size_t N>
 struct FixedItem<std::array<i16, N>> : FixedArray<i16, N> {};
 template <std::size_t N>
 struct FixedItem<std::array<i32, N>> : FixedArray<i32, N> {};
+// A span whose length is part of its type, such as one row of a table.
+template <class Int, std::size_t N>
+requires(N != std::dynamic_extent &&
+         (std::is_same_v<std::remove_const_t<Int>, i16> ||
+          std::is_same_v<std::remove_const_t<Int>, i32>)) struct FixedItem<std::span<Int, N>>
+    : FixedArray<std::remove_const_t<Int>, N> {
+};
 template <std::size_t L>
 struct FixedItem<Text<L>> {
   static constexpr bool known = true;

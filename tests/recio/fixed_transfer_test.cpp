@@ -5,6 +5,7 @@
 // console bytes, file bytes, values, status and report.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -82,11 +83,14 @@ TEST(FixedTransfer, WritesMatchTheWalk) {
   expectSameWrite<"(I2)">(true, i32{-9});
   expectSameWrite<"(3I7)">(true, smalls);
   expectSameWrite<"(4I11)">(true, wides);
-  expectSameWrite<"(4I10)">(true, wides);           // the lowest value does not fit
-  expectSameWrite<"(A2)">(true, word);              // the text's first columns
-  expectSameWrite<"(A7)">(true, abc);               // blanks before it
-  expectSameWrite<"(A3, I5)">(true, i32{42}, abc);  // the item decides the editing
-  expectSameWrite<"(A1, I3)">(true, one, i32{5});   // carriage control
+  expectSameWrite<"(4I10)">(true, wides);  // the lowest value does not fit
+  expectSameWrite<"(3I14, I6)">(true, std::span(wides).first<3>(), i32{3});
+  expectSameWrite<"(2I7)">(true, std::span(smalls).last<2>());
+  expectSameWrite<"(2I7)">(false, std::span<const i16>(smalls));  // a length known at run time
+  expectSameWrite<"(A2)">(true, word);                            // the text's first columns
+  expectSameWrite<"(A7)">(true, abc);                             // blanks before it
+  expectSameWrite<"(A3, I5)">(true, i32{42}, abc);                // the item decides the editing
+  expectSameWrite<"(A1, I3)">(true, one, i32{5});                 // carriage control
   expectSameWrite<"(A1, I3)">(true, zero, i32{5});
   expectSameWrite<"(A1, I3)">(true, plus, i32{5});
   expectSameWrite<"(I3, 4X)">(false, i32{1});     // a skip of its own after the last field
@@ -168,9 +172,23 @@ struct ShortAndArray {
   }
 };
 
+// The same elements, the array seen as a span of a fixed length.
+struct ShortAndRow {
+  template <class P>
+  void operator()(UnitNumber u, const P& p, Record& r) const {
+    std::span<i32, 3> row(r.v);
+    formattedRead(u, p, r.b, row);
+  }
+  template <FormatText N>
+  bool planned(const FormatProgram<N>&) const {
+    return plannedRead<N, i16&, std::span<i32, 3>&>;
+  }
+};
+
 TEST(FixedTransfer, ReadsMatchTheWalk) {
   const IntAndText it;
   const ShortAndArray sa;
+  const ShortAndRow sr;
   const std::string block(FileUnit::readBlock - 3, ' ');
   const struct {
     const char* bytes;
@@ -196,6 +214,7 @@ TEST(FixedTransfer, ReadsMatchTheWalk) {
     expectSameRead<"(2(I2, 1X), A1)">(false, r.bytes, it);
     expectSameRead<"(I1, 3I2)">(true, r.bytes, sa);
     expectSameRead<"(I6, 3I2)">(true, r.bytes, sa);  // a value too large for an i16
+    expectSameRead<"(I1, 3I2)">(true, r.bytes, sr);
     expectSameRead<"(I2, I2)">(false, r.bytes, sa);  // reversion: two records
     expectSameRead<"(I1, 3I2)">(true, block + "\n" + r.bytes, sa);
   }
