@@ -1,6 +1,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "dbdump/dbdump.h"
@@ -53,8 +54,8 @@ struct Rows {
     const i16* word = &db.lines[static_cast<std::size_t>(end - rowWords)];
     for (Cell& c : textrow) {
       const auto bits = static_cast<std::uint16_t>(*word++);
-      c[0] = static_cast<char>(bits & 0xFF);
-      c[1] = static_cast<char>(bits >> 8);
+      const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+      std::memcpy(c.data(), bytes, sizeof bytes);
     }
     valrow = blankValues;
   }
@@ -73,8 +74,7 @@ struct Rows {
     recio::rewindUnit(scratchUnit);
     const auto cell = (static_cast<std::uint32_t>(position) - 1) % rowWords;
     if (value != 0) textrow[cell][0] = textrow[cell][1] = value < 0 ? '#' : '/';
-    valrow[cell] = numcell[0];
-    valrow[cell + 1] = numcell[1];
+    std::memcpy(valrow[cell].data(), numcell.data(), sizeof numcell);
   }
 
   void write() const {
