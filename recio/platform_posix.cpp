@@ -106,24 +106,16 @@ long readSome(File file, char* p, std::size_t n) {
   }
 }
 
-int writeAll(File file, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t k = sys::write(file, p, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (k == 0) return ENOSPC;
-    p += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  return 0;
-}
+namespace {
 
-int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std::size_t& written) {
+// Moves all n bytes with `once` (one write of what is left, told how much
+// has moved so far), again after an interruption or a short move; `written`
+// counts the bytes moved, also when a call fails part way.
+template <class Once>
+int moveAll(const char* p, std::size_t n, std::size_t& written, Once once) {
   written = 0;
   while (n > 0) {
-    ssize_t k = sys::pwrite(file, p, n, static_cast<off_t>(offset));
+    ssize_t k = once(p, n, written);
     if (k < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -132,9 +124,23 @@ int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std
     p += k;
     n -= static_cast<std::size_t>(k);
     written += static_cast<std::size_t>(k);
-    offset += k;
   }
   return 0;
+}
+
+}  // namespace
+
+int writeAll(File file, const char* p, std::size_t n) {
+  std::size_t written;
+  return moveAll(p, n, written, [file](const char* q, std::size_t m, std::size_t) {
+    return sys::write(file, q, m);
+  });
+}
+
+int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std::size_t& written) {
+  return moveAll(p, n, written, [file, offset](const char* q, std::size_t m, std::size_t done) {
+    return sys::pwrite(file, q, m, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+  });
 }
 
 int seek(File file, std::int64_t offset) {
