@@ -1,4 +1,5 @@
 #include "dbdump/dbdump.h"
+#include "recio/run_options_stub.h"
 #include "recio/units.h"
 
 namespace dbdump {
@@ -13,6 +14,11 @@ void run() {
   recio::openUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
   readDatabase(database);
   recio::closeUnit(dataUnit);
+  // The document walks the link chain in memory: it opens no scratch file.
+  if (recio::runOptions().json) {
+    writeDocument(database);
+    return;
+  }
   listTravel(database);
   recio::openUnit(scratchUnit, "temp", recio::Form::Formatted, "UNKNOWN", recio::Role::Scratch);
   listTextStore(database);

@@ -1,3 +1,4 @@
+#include "recio/run_options_stub.h"
 #include "recio/units.h"
 #include "savedump/savedump.h"
 
@@ -9,6 +10,10 @@ void run() {
   recio::openUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
   readSaveRecord(saved);
   recio::closeUnit(saveUnit);
+  if (recio::runOptions().json) {
+    writeDocument(saved);
+    return;
+  }
   listSaveRecord(saved);
 }
 
