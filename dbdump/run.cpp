@@ -10,7 +10,7 @@ CompiledDatabase database;
 }  // namespace
 
 void run() {
-  recio::openUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
+  recio::openInputUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
   readDatabase(database);
   recio::closeUnit(dataUnit);
   listTravel(database);

@@ -14,7 +14,7 @@ void run() {
   // program starts; every travel row that the listing walks is read first.
   db.desc = {};
   db.vocab = {};
-  recio::openUnit(dataUnit, "morvdat.asc");
+  recio::openInputUnit(dataUnit, "morvdat.asc");
   readHeaderLine();
   readLongDescriptions(db);
   readShortDescriptions(db);

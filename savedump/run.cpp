@@ -6,7 +6,7 @@ namespace savedump {
 void run() {
   // Every value is read before the listing, or the run ends.
   SaveRecord saved;
-  recio::openUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
+  recio::openInputUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
   readSaveRecord(saved);
   recio::closeUnit(saveUnit);
   listSaveRecord(saved);
