@@ -51,7 +51,9 @@ class Scratch {
   // Runs the body as one run of the layer; a failure spoils the benchmark.
   template <class F>
   void run(benchmark::State& state, F&& body) const {
-    if (recio::run(RunSetup{null_, null_, dir_}, body) != 0) state.SkipWithError("the run failed");
+    if (recio::run(RunSetup{null_, null_, dir_, {}}, body) != 0) {
+      state.SkipWithError("the run failed");
+    }
   }
 
  private:

@@ -6,7 +6,9 @@ namespace {
 constexpr recio::ProgramInfo info{
     "dbdump",
     "1.0.0",
-    "usage: dbdump [--help | --version]\n"
+    "mv.dat",
+    "usage: dbdump [-f FILE] [-C DIR] [--json]\n"
+    "       dbdump --help | --version\n"
     "\n"
     "Lists the compiled database \"mv.dat\" of the current directory on standard\n"
     "output: the travel table five entries to a row, the text store 25 words to a\n"
@@ -16,14 +18,16 @@ constexpr recio::ProgramInfo info{
     "character of each record is carriage control: \"1\" starts a new page (form\n"
     "feed). Lines end in CR LF.\n"
     "\n"
-    "It takes no arguments and reads nothing from standard input. Files, in the\n"
-    "current directory:\n"
-    "  mv.dat  read: four unformatted records; records after the fourth are never\n"
-    "          read and the file is not changed, except that a missing one is\n"
-    "          created and left holding the two bytes 4B 82 of an empty file\n"
+    "It reads nothing from standard input. Files, in the current directory (DIR\n"
+    "with -C):\n"
+    "  mv.dat  read (or FILE with -f): four unformatted records; records after the\n"
+    "          fourth are never read and the file is not changed, except that a\n"
+    "          missing \"mv.dat\" is created and left holding the two bytes 4B 82\n"
+    "          of an empty file (not with -f or --json)\n"
     "  temp    written: each link value is turned into text by a write and a read\n"
     "          back on this scratch file; an existing one is emptied, a missing\n"
-    "          one created, and it is left holding the last value converted\n"
+    "          one created, and it is left holding the last value converted; a\n"
+    "          --json run neither opens nor writes it\n"
     "\n"
     "A chain of link words that names no word of the store (0, or beyond 21150)\n"
     "or comes back to a word already visited is drawn up to that word; the rest\n"

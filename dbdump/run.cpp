@@ -1,5 +1,4 @@
 #include "dbdump/dbdump.h"
-#include "recio/run_options_stub.h"
 #include "recio/units.h"
 
 namespace dbdump {
@@ -11,7 +10,7 @@ CompiledDatabase database;
 }  // namespace
 
 void run() {
-  recio::openUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
+  recio::openInputUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
   readDatabase(database);
   recio::closeUnit(dataUnit);
   // The document walks the link chain in memory: it opens no scratch file.

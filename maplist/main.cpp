@@ -6,7 +6,9 @@ namespace {
 constexpr recio::ProgramInfo info{
     "maplist",
     "1.0.0",
-    "usage: maplist [--help | --version]\n"
+    "morvdat.asc",
+    "usage: maplist [-f FILE] [-C DIR] [--json]\n"
+    "       maplist --help | --version\n"
     "\n"
     "Lists the text database \"morvdat.asc\" of the current directory: for every\n"
     "travel row an exit line with the row's second number and up to nine words\n"
@@ -21,8 +23,8 @@ constexpr recio::ProgramInfo info{
     "-1; and the vocabulary (I4, A4) up to a number of 1000 or more. Lines after\n"
     "that are never read.\n"
     "\n"
-    "It takes no arguments and reads nothing from standard input. The file is\n"
-    "only read, except that a missing file is created, and left, empty.\n"
+    "It reads nothing from standard input. The file is only read, except that a\n"
+    "missing \"morvdat.asc\" is created, and left, empty (not with -f or --json).\n"
     "\n"
     "Exit status:\n"
     "  0  the locations were listed\n"

@@ -1,5 +1,4 @@
 #include "maplist/maplist.h"
-#include "recio/run_options_stub.h"
 #include "recio/units.h"
 
 namespace maplist {
@@ -17,7 +16,7 @@ void run() {
   db.vocab = {};
   db.descGiven = {};
   db.vocabGiven = {};
-  recio::openUnit(dataUnit, "morvdat.asc");
+  recio::openInputUnit(dataUnit, "morvdat.asc");
   readHeaderLine();
   readLongDescriptions(db);
   readShortDescriptions(db);

@@ -30,6 +30,10 @@ inline constexpr Folder noFolder = -1;
 Folder openFolder(const std::string& path);
 void closeFolder(Folder folder);
 
+// Makes the folder the process's current directory, as if the program had
+// been started there (the command line's -C); returns 0 or the error.
+int enterFolder(const std::string& path);
+
 // What a name or an open file is. Missing also stands for a name that cannot
 // be looked at.
 enum class Kind { Missing, Plain, Folder, Link, Device, Fifo, Socket, Other };

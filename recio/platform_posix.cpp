@@ -36,6 +36,12 @@ void closeFolder(Folder folder) {
   if (folder >= 0) sys::close(folder);
 }
 
+// Only a program's own command line moves the process; runs in tests and
+// fuzzing are given their folder instead.
+int enterFolder(const std::string& path) {
+  return again([&] { return ::chdir(path.c_str()); }) == 0 ? 0 : errno;
+}
+
 namespace {
 
 Kind kindOfMode(mode_t mode) {

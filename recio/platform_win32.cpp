@@ -107,6 +107,10 @@ Folder openFolder(const std::string& path) {
 
 void closeFolder(Folder) {}
 
+int enterFolder(const std::string& path) {
+  return ::SetCurrentDirectoryW(wide(path).c_str()) != 0 ? 0 : static_cast<int>(::GetLastError());
+}
+
 Kind kindAt(Folder folder, const std::string& name, bool followLink) {
   std::wstring p = pathIn(folder, name);
   DWORD a = ::GetFileAttributesW(p.c_str());

@@ -12,9 +12,18 @@ namespace recio {
 struct ProgramInfo {
   std::string_view name;     // "maplist"
   std::string_view version;  // "1.0.0"
+  std::string_view input;    // the input's fixed name, "morvdat.asc"
   // What --help prints, ending with the exit statuses 0 and 1; the layer
-  // adds status 2 and the two options.
+  // adds status 2 and the options.
   std::string_view usage;
+};
+
+// What the command line asked of a run; the defaults are a run without
+// options, which reads its input under the fixed name and writes the listing.
+struct RunOptions {
+  bool json = false;  // --json: one JSON document on standard output instead of the listing
+  std::string_view
+      file;  // -f FILE: the input's name in place of the fixed one; empty: the fixed name
 };
 
 // Where one run reads and writes. Defaults are the process's own streams and
@@ -23,6 +32,7 @@ struct RunSetup {
   os::File out = os::standardOutput;
   os::File err = os::standardError;
   os::Folder dir = os::currentFolder;  // where the run's file names are looked up
+  RunOptions options;
 };
 
 using RunBody = void (*)(void* context);
@@ -38,8 +48,11 @@ int run(const RunSetup& setup, F&& body) {
       const_cast<void*>(static_cast<const void*>(&body)));
 }
 
-// The whole of a program's main: with no arguments runs the body; --help and
-// --version print and return 0; anything else is a usage error, status 2.
+// The whole of a program's main: with no arguments runs the body as the
+// program always ran; the options (-f, -C, --json) change where it reads and
+// what it writes; --help and --version print and return 0; a command line
+// that is wrong is one line on standard error and status 2, with no file
+// touched.
 int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)());
 
 }  // namespace recio

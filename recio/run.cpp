@@ -47,6 +47,148 @@ int answer(const ProgramInfo& info, std::string_view what, std::string_view text
 
 }  // namespace
 
+namespace {
+
+// What a command line asks for, or the one line that says what is wrong
+// with it.
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  RunOptions options;
+  std::string_view dir;  // -C DIR; empty when not given
+  std::string wrong;     // the usage error, empty when the line is right
+};
+
+// The value of an option given as "--name=VALUE" or "-xVALUE" (the first
+// `prefix` characters are the option's own), or else as the next argument;
+// false when there is none.
+bool optionValue(int argc, char** argv, int& i, std::size_t prefix, std::string_view& value) {
+  std::string_view arg = argv[i];
+  if (arg.size() >= prefix && (arg.size() > prefix || arg.back() == '=')) {
+    value = arg.substr(prefix);
+    return true;
+  }
+  if (i + 1 >= argc) return false;
+  value = argv[++i];
+  return true;
+}
+
+void complain(CommandLine& c, std::string_view what, std::string_view arg,
+              std::string_view why = {}) {
+  if (!c.wrong.empty()) return;  // the first thing wrong is said
+  c.wrong += what;
+  c.wrong += " '";
+  c.wrong += arg;
+  c.wrong += '\'';
+  c.wrong += why;
+}
+
+// Whether the argument is the option with a value, in its short form ("-f",
+// "-fVALUE") or its long one ("--file", "--file=VALUE").
+bool isValueOption(std::string_view arg, char letter, std::string_view name) {
+  if (arg.size() >= 2 && arg[0] == '-' && arg[1] == letter) return true;
+  return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
+// Takes the value of the option at argv[i] into `value`, which must be
+// empty: each option with a value is given once, and never empty.
+void takeValue(CommandLine& c, int argc, char** argv, int& i, std::string_view name,
+               std::string_view what, std::string_view& value) {
+  const std::string_view arg = argv[i];
+  const std::size_t prefix = arg.starts_with("--") ? name.size() + 1 : 2;
+  std::string_view given;
+  std::string why;
+  if (!optionValue(argc, argv, i, prefix, given)) {
+    why.append(" needs a ").append(what).append(" name");
+  } else if (given.empty()) {
+    why.append(" needs a ").append(what).append(" name, not an empty one");
+  } else if (!value.empty()) {
+    why.append(": a ").append(what).append(" is given twice");
+  } else {
+    value = given;
+    return;
+  }
+  complain(c, "option", arg, why);
+}
+
+CommandLine readCommandLine(int argc, char** argv) {
+  CommandLine c;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      complain(c, "unexpected argument", arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "-h" || arg == "--help") {
+      c.help = true;
+    } else if (arg == "--version") {
+      c.version = true;
+    } else if (arg == "--json") {
+      c.options.json = true;
+    } else if (isValueOption(arg, 'f', "--file")) {
+      takeValue(c, argc, argv, i, "--file", "file", c.options.file);
+    } else if (isValueOption(arg, 'C', "--directory")) {
+      takeValue(c, argc, argv, i, "--directory", "folder", c.dir);
+    } else if (arg.starts_with("--help=") || arg.starts_with("--version=") ||
+               arg.starts_with("--json=")) {
+      complain(c, "option", arg, " takes no value");
+    } else {
+      complain(c, "unknown option", arg);
+    }
+  }
+  return c;
+}
+
+// The help text: the program's own, then the layer's status 2 and options.
+std::string helpText(const ProgramInfo& info) {
+  std::string h(info.usage);
+  h += "  2  the command line is wrong, or the folder of -C cannot be entered (one\n"
+       "     line on standard error); no file is touched\n"
+       "\n"
+       "Options:\n"
+       "  -f, --file=FILE       read FILE in place of \"";
+  h += info.input;
+  h += "\"; it is only read,\n"
+       "                        and one that does not exist is reported, not created\n"
+       "  -C, --directory=DIR   work in DIR as if started there\n"
+       "      --json            write one JSON document holding every value exactly,\n"
+       "                        in place of the listing; the input is only read and\n"
+       "                        no file is written\n"
+       "  -h, --help            show this text\n"
+       "      --version         show the version\n"
+       "  --                    end the options\n";
+  return h;
+}
+
+// Why a folder cannot be entered, in the words of a usage error.
+std::string_view folderRefusal(std::string_view dir, int error) {
+  if (os::errorKind(error) == os::ErrorKind::NotFound) return "it does not exist";
+  if (os::kindAt(os::currentFolder, std::string(dir), true) == os::Kind::Plain) {
+    return "it is a file, not a folder";
+  }
+  std::string_view words = osErrorWords(error);
+  return words.empty() ? std::string_view("the system refuses it") : words;
+}
+
+void writeUsageError(const ProgramInfo& info, std::string_view what, bool hint) {
+  std::string e;
+  e += info.name;
+  e += ": ";
+  e += what;
+  if (hint) {
+    e += " (try '";
+    e += info.name;
+    e += " --help')";
+  }
+  e += '\n';
+  os::writeAll(os::standardError, e.data(), e.size());
+}
+
+}  // namespace
+
 int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   // A console whose reader has gone, or a file that may not grow past the
   // process's size limit, is a failing write that ends the run through the
@@ -55,17 +197,15 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   os::prepareProcess();
   RunState& s = runState();
   s.programName = info.name;
+  RunSetup setup;
   if (argc > 1) {
-    std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      std::string h(info.usage);
-      h += "  2  an argument was given (usage error); no file is touched\n"
-           "\n"
-           "  --help     show this text\n"
-           "  --version  show the version\n";
-      return answer(info, "the help text", h);
+    const CommandLine c = readCommandLine(argc, argv);
+    if (!c.wrong.empty()) {
+      writeUsageError(info, c.wrong, true);
+      return 2;
     }
-    if (argc == 2 && arg == "--version") {
+    if (c.help) return answer(info, "the help text", helpText(info));
+    if (c.version) {
       std::string v;
       v += info.name;
       v += ' ';
@@ -73,18 +213,20 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
       v += "\nLicense MIT: free to use, copy, change and share, with no warranty.\n";
       return answer(info, "the version", v);
     }
-    std::string e;
-    e += info.name;
-    e += ": unexpected argument '";
-    e += arg;
-    e += "'; it takes none (try '";
-    e += info.name;
-    e += " --help')\n";
-    os::writeAll(os::standardError, e.data(), e.size());
-    return 2;
+    if (!c.dir.empty()) {
+      if (int e = os::enterFolder(std::string(c.dir)); e != 0) {
+        std::string why = "cannot work in '";
+        why += c.dir;
+        why += "' (option -C): ";
+        why += folderRefusal(c.dir, e);
+        writeUsageError(info, why, false);
+        return 2;
+      }
+    }
+    setup.options = c.options;
   }
   s.endsProcess = true;
-  return run(RunSetup{}, body);
+  return run(setup, body);
 }
 
 }  // namespace recio

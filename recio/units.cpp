@@ -297,10 +297,32 @@ void rememberOpened(os::File fd, const std::string& path) {
 
 }  // namespace
 
-void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string_view status,
-              Role role) {
+namespace {
+
+// How a unit's file is opened: an input as the program always opened it, an
+// input that is only read (a run with options), or the scratch file.
+enum class Opening { Input, InputReadOnly, Scratch };
+
+// An input that a run with options names is only read: never created, never
+// opened for writing, so the run changes nothing in its folder.
+Opened openReadOnly(const RunState& s, const std::string& path) {
+  Opened o;
+  o.canWrite = false;
+  int e = tryOpen(s, path, os::Access::Read, false, false, o.fd);
+  if (e == 0) return o;
+  if (os::errorKind(e) == os::ErrorKind::NotFound) {
+    if (os::kindAt(s.setup.dir, path, false) == os::Kind::Link) {
+      failRun(Statement::Open, path, Failure::OpenAppeared,
+              path + " is a symbolic link to a file that does not exist");
+    }
+    failRun(Statement::Open, path, Failure::OpenNoPath, path + " does not exist");
+  }
+  failRunOnError(Statement::Open, path, openFailure(e), e);
+}
+
+void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_view status,
+                 Opening how) {
   RunState& s = runState();
-  std::string_view name = trimBlanks(fileName);
   // Console output of earlier statements reaches standard output before the
   // file system sees this open, so a console that fails ends the run first.
   if (!s.console.empty() && !s.console.flush()) consoleFailed(s.console.error());
@@ -311,12 +333,40 @@ void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string
   if (s.unitCount == RunState::maxUnits) failRun(Statement::Open, name, Failure::OpenTooMany);
 
   std::string path(name);
-  Opened o = role == Role::Scratch ? openScratch(s, path) : openInput(s, path);
+  Opened o;
+  switch (how) {
+    case Opening::Input:
+      o = openInput(s, path);
+      break;
+    case Opening::InputReadOnly:
+      o = openReadOnly(s, path);
+      break;
+    case Opening::Scratch:
+      o = openScratch(s, path);
+      break;
+  }
   rememberOpened(o.fd, path);
 
   auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created);
   s.units[s.unitCount++] = u;
   if (static_cast<unsigned>(unit) < RunState::directUnits) s.numbered[unit] = u;
+}
+
+}  // namespace
+
+void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string_view status,
+              Role role) {
+  connectUnit(unit, trimBlanks(fileName), form, status,
+              role == Role::Scratch ? Opening::Scratch : Opening::Input);
+}
+
+void openInputUnit(UnitNumber unit, std::string_view fixedName, Form form) {
+  const RunOptions& o = runOptions();
+  if (o.file.empty() && !o.json) {
+    openUnit(unit, fixedName, form);
+    return;
+  }
+  connectUnit(unit, o.file.empty() ? fixedName : o.file, form, "UNKNOWN", Opening::InputReadOnly);
 }
 
 void closeUnit(UnitNumber unit) {

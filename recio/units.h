@@ -25,6 +25,17 @@ enum class Role { Input, Scratch };
 void openUnit(UnitNumber unit, std::string_view fileName, Form form = Form::Formatted,
               std::string_view status = "UNKNOWN", Role role = Role::Input);
 
+// The options of the run in progress.
+inline const RunOptions& runOptions() {
+  return runState().setup.options;
+}
+
+// Connects the unit to the run's input: the fixed name, or the file given
+// with -f, taken as it was given. A run without options opens it as openUnit
+// does; a run with -f or --json only reads it and never creates it, so a
+// missing file is reported rather than made.
+void openInputUnit(UnitNumber unit, std::string_view fixedName, Form form = Form::Formatted);
+
 // Writes out pending bytes and disconnects; the file stays. An unconnected
 // unit number is ignored.
 void closeUnit(UnitNumber unit);

@@ -6,7 +6,9 @@ namespace {
 constexpr recio::ProgramInfo info{
     "savedump",
     "1.0.0",
-    "usage: savedump [--help | --version]\n"
+    "morvaine.sv",
+    "usage: savedump [-f FILE] [-C DIR] [--json]\n"
+    "       savedump --help | --version\n"
     "\n"
     "Lists the saved game \"morvaine.sv\" of the current directory: the 49 fields\n"
     "of its first record, the save record, as bare numbers in a fixed order on\n"
@@ -14,10 +16,10 @@ constexpr recio::ProgramInfo info{
     "8 columns to a line, i32 fields five values of 16 columns. Lines end in CR LF.\n"
     "Whatever the values, the listing is 265 lines and 11434 bytes.\n"
     "\n"
-    "It takes no arguments and reads nothing from standard input. Records after\n"
-    "the first and bytes after the end mark are never read, and the file is not\n"
-    "changed, except that a missing file is created and left holding the two\n"
-    "bytes 4B 82 of an empty unformatted file.\n"
+    "It reads nothing from standard input. Records after the first and bytes\n"
+    "after the end mark are never read, and the file is not changed, except that\n"
+    "a missing \"morvaine.sv\" is created and left holding the two bytes 4B 82 of\n"
+    "an empty unformatted file (not with -f or --json).\n"
     "\n"
     "Exit status:\n"
     "  0  the save record was listed\n"

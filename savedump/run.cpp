@@ -1,4 +1,3 @@
-#include "recio/run_options_stub.h"
 #include "recio/units.h"
 #include "savedump/savedump.h"
 
@@ -7,7 +6,7 @@ namespace savedump {
 void run() {
   // Every value is read before the listing, or the run ends.
   SaveRecord saved;
-  recio::openUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
+  recio::openInputUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
   readSaveRecord(saved);
   recio::closeUnit(saveUnit);
   if (recio::runOptions().json) {

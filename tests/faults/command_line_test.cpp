@@ -34,11 +34,25 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNoFile) {
     auto help = runIn(p.binary, dir, withArguments({"--help"}));
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("usage: " + p.name + " [--help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("usage: " + p.name + " [-f FILE] [-C DIR] [--json]\n", 0), 0u)
+        << help.out;
     for (const std::string& file : filesNamedInHelp(p)) {
       EXPECT_NE(help.out.find(file), std::string::npos) << file;
     }
     EXPECT_NE(help.out.find("\nExit status:\n"), std::string::npos);
+    for (const char* option :
+         {"\n  -f, --file=FILE ", "\n  -C, --directory=DIR ", "\n      --json ", "\n  -h, --help ",
+          "\n      --version ", "\n  -- "}) {
+      EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    // Every line of the help fits a terminal of 80 columns.
+    for (std::size_t at = 0, end; (end = help.out.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+      EXPECT_LE(end - at, 80u) << help.out.substr(at, end - at);
+    }
+    auto shortHelp = runIn(p.binary, dir, withArguments({"-h"}));
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_BYTES_EQ(help.out, shortHelp.out);
 
     auto version = runIn(p.binary, dir, withArguments({"--version"}));
     EXPECT_EQ(version.status, 0);
@@ -86,35 +100,67 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsOneLineOnStandardErrorAndStatusOn
   }
 }
 
-TEST(CommandLine, AnyOtherArgumentIsAUsageErrorThatTouchesNoFile) {
+TEST(CommandLine, AWrongCommandLineIsOneLineNamingTheWrongArgumentAndTouchesNoFile) {
   // Run where the input is missing (an open would create it) and where it is
   // there (an open or a run would read it, and dbdump would create "temp").
   for (const Program& p : programs()) {
     struct Case {
       std::vector<std::string> args;
-      std::string named;  // the argument the message names
+      std::string said;  // the line, without the program's name and the hint
     };
     const Case cases[] = {
-        {{p.input}, p.input},
-        {{"-h"}, "-h"},
-        {{""}, ""},
-        {{"--help", "--version"}, "--help"},
-        {{"--version", "--version"}, "--version"},
+        {{p.input}, "unexpected argument '" + p.input + "'"},
+        {{""}, "unexpected argument ''"},
+        {{"--help", "x"}, "unexpected argument 'x'"},
+        {{"--", "--json"}, "unexpected argument '--json'"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x", "--json"}, "unknown option '-x'"},
+        {{"--json=yes"}, "option '--json=yes' takes no value"},
+        {{"--help="}, "option '--help=' takes no value"},
+        {{"-f"}, "option '-f' needs a file name"},
+        {{"--json", "--file"}, "option '--file' needs a file name"},
+        {{"--file="}, "option '--file=' needs a file name, not an empty one"},
+        {{"-f", p.input, "--file=b"}, "option '--file=b': a file is given twice"},
+        {{"-C"}, "option '-C' needs a folder name"},
+        {{"--directory="}, "option '--directory=' needs a folder name, not an empty one"},
+        {{"-C.", "--directory", "."}, "option '--directory': a folder is given twice"},
     };
     for (bool inputThere : {false, true}) {
       for (const Case& c : cases) {
-        SCOPED_TRACE(p.name + " '" + c.named + "'" + (inputThere ? ", input there" : ""));
+        SCOPED_TRACE(p.name + ": " + c.said + (inputThere ? ", input there" : ""));
         TempDir dir;
         if (inputThere) dir.write(p.input, p.bytes);
         auto r = runIn(p.binary, dir, withArguments(c.args));
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_BYTES_EQ(p.name + ": unexpected argument '" + c.named + "'; it takes none (try '" +
-                            p.name + " --help')\n",
-                        r.err);
+        EXPECT_BYTES_EQ(p.name + ": " + c.said + " (try '" + p.name + " --help')\n", r.err);
         const Folder before = inputThere ? Folder{{p.input, p.bytes}} : Folder{};
         EXPECT_EQ(contents(dir), before);
       }
+    }
+  }
+}
+
+TEST(CommandLine, AFolderThatCannotBeEnteredIsAUsageErrorThatSaysWhy) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    dir.write(p.input, p.bytes);
+    struct Case {
+      std::string folder;
+      std::string why;
+    };
+    const Case cases[] = {
+        {"missing", "it does not exist"},
+        {p.input, "it is a file, not a folder"},
+    };
+    for (const Case& c : cases) {
+      auto r = runIn(p.binary, dir, withArguments({"-C", c.folder, "--json"}));
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_BYTES_EQ(p.name + ": cannot work in '" + c.folder + "' (option -C): " + c.why + "\n",
+                      r.err);
+      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
     }
   }
 }

@@ -28,7 +28,7 @@ void body() {
   formattedRead(1, kNumber, c);
 }
 
-constexpr ProgramInfo info{"process_probe", "1.0.0", "usage: process_probe\n"};
+constexpr ProgramInfo info{"process_probe", "1.0.0", "probe.in", "usage: process_probe\n"};
 
 }  // namespace
 
