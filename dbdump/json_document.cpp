@@ -46,23 +46,25 @@ void variables(recio::JsonWriter& doc, std::string_view names, const V&... value
 void writeLines(recio::JsonWriter& doc, const CompiledDatabase& db) {
   doc.key("lines");
   doc.beginArray(Layout::Lines);
+  constexpr std::size_t room = 64 + rowWords * (recio::jsonNumberRoom + 2) + 2 * rowWords * 6;
   for (i32 rowend = rowWords; rowend <= storeWords; rowend += rowWords) {
-    const std::span<const i16, rowWords> words(
-        &db.lines[static_cast<std::size_t>(rowend - rowWords)], rowWords);
+    const i16* words = &db.lines[static_cast<std::size_t>(rowend - rowWords)];
     char text[2 * rowWords];
+    char* p = doc.beginRecord(room);
+    p = recio::putJsonLiteral(p, "{\"rowend\": ");
+    p = recio::putJsonNumber(p, rowend);
+    p = recio::putJsonLiteral(p, ", \"words\": [");
     for (i32 k = 0; k < rowWords; ++k) {
-      const auto bits = static_cast<std::uint16_t>(words[static_cast<std::size_t>(k)]);
+      const i16 w = words[k];
+      if (k > 0) p = recio::putJsonLiteral(p, ", ");
+      p = recio::putJsonNumber(p, w);
+      const auto bits = static_cast<std::uint16_t>(w);
       text[2 * k] = static_cast<char>(bits & 0xFF);
       text[2 * k + 1] = static_cast<char>(bits >> 8);
     }
-    doc.beginObject(Layout::Inline);
-    doc.key("rowend");
-    doc.number(rowend);
-    doc.key("words");
-    doc.numbers(words);
-    doc.key("text");
-    doc.text(text, sizeof text);
-    doc.endObject();
+    p = recio::putJsonLiteral(p, "], \"text\": ");
+    p = recio::putJsonText(p, text, sizeof text);
+    doc.endRecord(recio::putJsonLiteral(p, "}"));
   }
   doc.endArray();
 }
@@ -73,14 +75,22 @@ void writeChain(recio::JsonWriter& doc, const CompiledDatabase& db) {
   doc.key("chain");
   doc.beginArray(Layout::Lines);
   LinkChain chain;
+  // The digits of the position to visit next: the absolute value of the link
+  // value just written, so they are taken from its digits.
+  char next[16] = {'1'};
+  std::size_t nextSize = 1;
   while (chain.walking()) {
     const i16 value = chain.word(db);
-    doc.beginObject(Layout::Inline);
-    doc.key("linkpos");
-    doc.number(chain.linkpos());
-    doc.key("linkval");
-    doc.number(value);
-    doc.endObject();
+    char* p = doc.beginRecord(32 + 2 * recio::jsonNumberRoom);
+    p = recio::putJsonLiteral(p, "{\"linkpos\": ");
+    p = recio::putJsonBytes(p, next, nextSize);
+    p = recio::putJsonLiteral(p, ", \"linkval\": ");
+    char* digits = p;
+    p = recio::putJsonNumber(p, value);
+    if (value < 0) ++digits;
+    nextSize = static_cast<std::size_t>(p - digits);
+    recio::copyShort(next, digits, nextSize);
+    doc.endRecord(recio::putJsonLiteral(p, "}"));
     chain.follow(value);
   }
   doc.endArray();

@@ -1,3 +1,6 @@
+#include <array>
+#include <cstring>
+
 #include "maplist/maplist.h"
 #include "recio/json_writer.h"
 
@@ -8,68 +11,88 @@ using Layout = recio::JsonWriter::Layout;
 
 // A text of the tables, or null where the file never gave it.
 template <std::size_t L>
-void textOrNull(recio::JsonWriter& doc, const Text<L>& t, bool given) {
-  if (given) {
-    doc.text(t);
-  } else {
-    doc.null();
-  }
+char* putTextOrNull(char* p, const Text<L>& t, bool given) {
+  return given ? recio::putJsonText(p, t.data(), L) : recio::putJsonLiteral(p, "null");
 }
 
-// A table by number from 1: each entry's number and its text, or null.
-template <std::size_t L, std::size_t N>
-void writeTable(recio::JsonWriter& doc, std::string_view name, std::string_view numberKey,
-                std::string_view textKey, const std::array<Text<L>, N>& texts,
-                const std::array<bool, N>& given) {
-  doc.key(name);
-  doc.beginArray(Layout::Lines);
-  for (std::size_t n = 1; n <= N; ++n) {
-    doc.beginObject(Layout::Inline);
-    doc.key(numberKey);
-    doc.number(static_cast<i32>(n));
-    doc.key(textKey);
-    textOrNull(doc, texts[n - 1], given[n - 1]);
-    doc.endObject();
-  }
-  doc.endArray();
+// The object of one word, its number and its text, after the ", " that
+// stands before every word of a row but the first. A travel row names up to
+// nine of the hundred, so each is made once and copied into the rows.
+constexpr std::size_t wordRoom = 64;
+struct WordObject {
+  std::array<char, wordRoom> bytes;
+  std::size_t size;  // with the ", "
+  const char* object() const { return bytes.data() + 2; }
+};
+
+char* putWord(char* p, i32 n, const TextDatabase& db) {
+  p = recio::putJsonLiteral(p, ", {\"number\": ");
+  p = recio::putJsonNumber(p, n);
+  p = recio::putJsonLiteral(p, ", \"word\": ");
+  p = putTextOrNull(p, db.vocab[n - 1], db.vocabGiven[n - 1]);
+  return recio::putJsonLiteral(p, "}");
 }
 
 }  // namespace
 
 void writeDocument(const TextDatabase& db) {
   recio::JsonWriter doc("maplist.schema.json", 1);
-  writeTable(doc, "desc", "location", "text", db.desc, db.descGiven);
 
-  // The rows that the listing walks; the row that ends them follows on its
-  // own, with every value it gave.
+  doc.key("desc");
+  doc.beginArray(Layout::Lines);
+  for (i32 n = 1; n <= descMax; ++n) {
+    char* p = doc.beginRecord(64 + 6 * 72);
+    p = recio::putJsonLiteral(p, "{\"location\": ");
+    p = recio::putJsonNumber(p, n);
+    p = recio::putJsonLiteral(p, ", \"text\": ");
+    p = putTextOrNull(p, db.desc[n - 1], db.descGiven[n - 1]);
+    doc.endRecord(recio::putJsonLiteral(p, "}"));
+  }
+  doc.endArray();
+
+  std::array<WordObject, vocMax> words;
+  for (i32 n = 1; n <= vocMax; ++n) {
+    WordObject& w = words[n - 1];
+    w.size = static_cast<std::size_t>(putWord(w.bytes.data(), n, db) - w.bytes.data());
+  }
+
+  // The rows that the listing walks, each with its words up to the first 0;
+  // the row that ends them follows on its own, with every value it gave.
   doc.key("trvtab");
   doc.beginArray(Layout::Lines);
   const TravelRow* row = db.trvtab.data();
   for (; (*row)[0] != -1; ++row) {
-    doc.beginObject(Layout::Inline);
-    doc.key("location");
-    doc.number((*row)[0]);
-    doc.key("number");
-    doc.number((*row)[1]);
-    doc.key("words");
-    doc.beginArray(Layout::Inline);
-    for (int c = 2; c < 11 && (*row)[c] != 0; ++c) {
-      const i32 w = (*row)[c];
-      doc.beginObject(Layout::Inline);
-      doc.key("number");
-      doc.number(w);
-      doc.key("word");
-      textOrNull(doc, db.vocab[w - 1], db.vocabGiven[w - 1]);
-      doc.endObject();
+    char* p = doc.beginRecord(64 + 9 * (wordRoom + 2));
+    p = recio::putJsonLiteral(p, "{\"location\": ");
+    p = recio::putJsonNumber(p, (*row)[0]);
+    p = recio::putJsonLiteral(p, ", \"number\": ");
+    p = recio::putJsonNumber(p, (*row)[1]);
+    p = recio::putJsonLiteral(p, ", \"words\": [");
+    // All of a word's room is copied, a copy of a size the compiler knows;
+    // the next piece overwrites what lies beyond its end.
+    if ((*row)[2] != 0) {
+      const WordObject& first = words[static_cast<std::size_t>((*row)[2] - 1)];
+      std::memcpy(p, first.object(), wordRoom - 2);
+      p += first.size - 2;
     }
-    doc.endArray();
-    doc.endObject();
+    for (int c = 3; c < 11 && (*row)[c] != 0; ++c) {
+      const WordObject& w = words[static_cast<std::size_t>((*row)[c] - 1)];
+      std::memcpy(p, w.bytes.data(), wordRoom);
+      p += w.size;
+    }
+    doc.endRecord(recio::putJsonLiteral(p, "]}"));
   }
   doc.endArray();
   doc.key("terminator");
   doc.numbers(*row);
 
-  writeTable(doc, "vocab", "number", "word", db.vocab, db.vocabGiven);
+  doc.key("vocab");
+  doc.beginArray(Layout::Lines);
+  for (const WordObject& w : words) {
+    char* p = doc.beginRecord(wordRoom);
+    doc.endRecord(recio::putJsonBytes(p, w.object(), w.size - 2));
+  }
+  doc.endArray();
   doc.end();
 }
 

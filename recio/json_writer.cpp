@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "recio/run_state.h"
 
@@ -10,22 +9,47 @@ namespace recio {
 
 namespace {
 
-// The bytes that a text keeps as they are: printable ASCII but " and \.
-constexpr std::array<bool, 256> plainBytes = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0x20; c < 0x7F; ++c) t[c] = c != '"' && c != '\\';
+// What each byte of a text becomes, in the first `size` of its six
+// characters: printable ASCII itself, a quote or a backslash after a
+// backslash, every other byte \u00XX. Each byte is put as all six, the next
+// one overwriting the rest, so that no byte takes a branch.
+struct Escape {
+  char bytes[7];
+  std::uint8_t size;
+};
+constexpr std::array<Escape, 256> escapes = [] {
+  constexpr char hexDigits[] = "0123456789abcdef";
+  std::array<Escape, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    Escape& e = t[c];
+    if (c == '"' || c == '\\') {
+      e.bytes[0] = '\\';
+      e.bytes[1] = static_cast<char>(c);
+      e.size = 2;
+    } else if (c >= 0x20 && c < 0x7F) {
+      e.bytes[0] = static_cast<char>(c);
+      e.size = 1;
+    } else {
+      const char u[] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 0xF]};
+      for (int i = 0; i < 6; ++i) e.bytes[i] = u[i];
+      e.size = 6;
+    }
+  }
   return t;
 }();
 
-constexpr char hexDigits[] = "0123456789abcdef";
-
-// Blanks for the deepest indentation.
-constexpr std::string_view blanks = "                ";
-
-// The most characters of an i32: a sign and ten digits.
-constexpr std::size_t numberRoom = 11;
-
 }  // namespace
+
+char* putJsonText(char* p, const char* bytes, std::size_t n) {
+  *p++ = '"';
+  for (std::size_t i = 0; i < n; ++i) {
+    const Escape& e = escapes[static_cast<unsigned char>(bytes[i])];
+    std::memcpy(p, e.bytes, 6);
+    p += e.size;
+  }
+  *p++ = '"';
+  return p;
+}
 
 JsonWriter::JsonWriter(std::string_view schema, i32 version) : console_(runState().console) {
   open('{', Layout::Lines);
@@ -38,22 +62,6 @@ JsonWriter::JsonWriter(std::string_view schema, i32 version) : console_(runState
 void JsonWriter::end() {
   close('}');
   console_.put('\n');
-}
-
-void JsonWriter::separate() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
-  Level& l = levels_[depth_ - 1];
-  if (!l.empty) console_.put(',');
-  if (l.layout == Layout::Lines) {
-    console_.put('\n');
-    put(blanks.substr(0, 2 * static_cast<std::size_t>(depth_)));
-  } else if (!l.empty) {
-    console_.put(' ');
-  }
-  l.empty = false;
 }
 
 void JsonWriter::open(char bracket, Layout layout) {
@@ -69,8 +77,7 @@ void JsonWriter::open(char bracket, Layout layout) {
 void JsonWriter::close(char bracket) {
   const Level l = levels_[--depth_];
   if (l.layout == Layout::Lines && !l.empty) {
-    console_.put('\n');
-    put(blanks.substr(0, 2 * static_cast<std::size_t>(depth_)));
+    console_.put(lineStart + 1, 1 + 2 * static_cast<std::size_t>(depth_));
   }
   console_.put(bracket);
 }
@@ -80,9 +87,7 @@ void JsonWriter::key(std::string_view name) {
   char* p = console_.room(name.size() + 4);
   *p++ = '"';
   p = std::copy(name.begin(), name.end(), p);
-  *p++ = '"';
-  *p++ = ':';
-  *p++ = ' ';
+  p = putJsonLiteral(p, "\": ");
   console_.filled(p);
   afterKey_ = true;
 }
@@ -103,12 +108,6 @@ void JsonWriter::endArray() {
   close(']');
 }
 
-void JsonWriter::number(i32 value) {
-  separate();
-  char* p = console_.room(numberRoom);
-  console_.filled(std::to_chars(p, p + numberRoom, value).ptr);
-}
-
 template <class T>
 void JsonWriter::putNumbers(std::span<const T> values) {
   separate();
@@ -118,14 +117,11 @@ void JsonWriter::putNumbers(std::span<const T> values) {
   bool first = true;
   while (!values.empty()) {
     const std::size_t n = std::min(values.size(), chunk);
-    char* p = console_.room(n * (numberRoom + 2));
+    char* p = console_.room(n * (jsonNumberRoom + 2));
     for (const T v : values.first(n)) {
-      if (!first) {
-        *p++ = ',';
-        *p++ = ' ';
-      }
+      if (!first) p = putJsonLiteral(p, ", ");
       first = false;
-      p = std::to_chars(p, p + numberRoom, static_cast<i32>(v)).ptr;
+      p = putJsonNumber(p, v);
     }
     console_.filled(p);
     values = values.subspan(n);
@@ -141,37 +137,9 @@ void JsonWriter::numbers(std::span<const i32> values) {
   putNumbers(values);
 }
 
-void JsonWriter::text(const char* bytes, std::size_t n) {
-  separate();
-  console_.put('"');
-  // Each byte takes at most the six characters of \u00XX.
-  constexpr std::size_t chunk = 1024;
-  while (n > 0) {
-    const std::size_t k = std::min(n, chunk);
-    char* p = console_.room(6 * k);
-    for (std::size_t i = 0; i < k; ++i) {
-      const auto c = static_cast<unsigned char>(bytes[i]);
-      if (plainBytes[c]) {
-        *p++ = static_cast<char>(c);
-      } else if (c == '"' || c == '\\') {
-        *p++ = '\\';
-        *p++ = static_cast<char>(c);
-      } else {
-        p = std::copy_n("\\u00", 4, p);
-        *p++ = hexDigits[c >> 4];
-        *p++ = hexDigits[c & 0xF];
-      }
-    }
-    console_.filled(p);
-    bytes += k;
-    n -= k;
-  }
-  console_.put('"');
-}
-
 void JsonWriter::null() {
   separate();
-  put("null");
+  console_.put("null", 4);
 }
 
 }  // namespace recio
