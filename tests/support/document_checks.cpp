@@ -1,0 +1,414 @@
+#include "tests/support/document_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::map<std::string, std::string> inputs = {
+    {"maplist", "morvdat.asc"}, {"savedump", "morvaine.sv"}, {"dbdump", "mv.dat"}};
+
+// A folder of the contents: a name ending in '/' is a folder.
+void fill(const TempDir& dir, const std::map<std::string, std::string>& contents) {
+  for (const auto& [name, bytes] : contents) {
+    if (name.back() == '/') {
+      fs::create_directories(dir.path() / name);
+    } else {
+      fs::create_directories((dir.path() / name).parent_path());
+      dir.write(name, bytes);
+    }
+  }
+}
+
+// A value right-aligned in w columns, or w asterisks when it needs more.
+std::string field(std::int64_t v, std::size_t w) {
+  std::string s = std::to_string(v);
+  return s.size() > w ? std::string(w, '*') : std::string(w - s.size(), ' ') + s;
+}
+
+std::int64_t le(const std::string& p, std::size_t at, int size) {
+  std::uint32_t u = 0;
+  for (int i = size - 1; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(p.at(at + i));
+  return size == 2 ? static_cast<std::int16_t>(u) : static_cast<std::int32_t>(u);
+}
+
+// The payloads of the first n records of an unformatted file, read by the
+// framing's rules; fewer when the file ends or breaks them.
+std::vector<std::string> payloads(const std::string& f, std::size_t n) {
+  std::vector<std::string> out;
+  std::size_t at = 1;
+  if (f.empty() || static_cast<unsigned char>(f[0]) != 0x4B) return out;
+  while (out.size() < n) {
+    std::string p;
+    for (;;) {
+      if (at >= f.size()) return out;
+      const auto m = static_cast<unsigned char>(f[at]);
+      if (m == 0x82) return out;  // the end mark; 83 to FF are final segments of that many
+      const std::size_t len = m == 0x81 ? 128 : m;
+      if (at + len + 1 >= f.size() || f[at + len + 1] != f[at]) return out;
+      p.append(f, at + 1, len);
+      at += len + 2;
+      if (m != 0x81) break;
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+// The variables of mv.dat's records 2 to 4 in record order: name, bytes per
+// element (2, 4, or 0 for four characters), count.
+struct Var {
+  std::string name;
+  int size;
+  int count;
+};
+std::vector<Var> vars(const std::string& list) {
+  std::vector<Var> v;
+  std::istringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    Var x{item, 2, 1};
+    std::size_t c = item.find(':');
+    if (c != std::string::npos) {
+      x.name = item.substr(0, c);
+      std::string rest = item.substr(c + 1);
+      if (rest.rfind("i32", 0) == 0) {
+        x.size = 4;
+        rest = rest.size() > 3 ? rest.substr(4) : "1";
+      } else if (rest.rfind("text", 0) == 0) {
+        x.size = 0;
+        rest = rest.substr(5);
+      }
+      x.count = std::stoi(rest);
+    }
+    v.push_back(x);
+  }
+  return v;
+}
+
+const std::vector<std::vector<Var>> dbRecords = {
+    vars("abbnum,axe,back,batter,bear,bird,bonus,bottle,cage,cave,chain,chasm,chest,chloc,chloc2,"
+         "clam,clock1,clock2,closed,closng,coins,daltlc,detail,dflag,dkill,dloc:6,door,dprssn,"
+         "dragon,dseen:6,dwarf,eggs,emrald,entrnc,find,fissur,foobar,food,gaveup,grate"),
+    vars("invent,iwest,keys,knfloc,knife,lamp,lmwarn,lock,look,magzin,maxdie,maxtrs,messag,mirror,"
+         "nugget,null,numdie,oil,oyster,panic,pearl,pillow,plant,plant2,pyram,rod,rod2,rug,saved,"
+         "say,scorng,snake,spices,steps,tablet,tally,tally2,throw,tridnt,troll,troll2,turns,vase,"
+         "vend,water,tabsiz,blklin,oldloc,fixed:100"),
+    vars("linuse:i32,trvs,tabndx,obj,verb,clsses,hntmax,loc,newloc:i32,k,j,stext:150,ltext:150,"
+         "ptext:100,rtext:205,ctext:12,cval:12,key:150,travel:i32:745,ktab:295,plac:100,fixd:100,"
+         "actspk:35,cond:150,hints:80,place:100,prop:100,link:200,abb:150,atloc:150,holdng,"
+         "hinted:20,hintlc:20,kk:i32,i,itk:i32:20,atab:text:295,lines:21150")};
+
+// The save record's fields in record order, and the order of the listing.
+const std::vector<Var> saveFields = vars(
+    "place:100,prop:100,link:200,abb:150,cond:150,atloc:150,fixd:100,plac:100,hinted:20,"
+    "hintlc:20,dseen:6,dloc:6,sv13:6,fixed:100,hints:80,sv16,sv17,sv18,sv19,sv20,sv21,sv22,sv23,"
+    "sv24,sv25,sv26,sv27,sv28,sv29,sv30,sv31,sv32,sv33,sv34,sv35,sv36,sv37,sv38:i32,sv39,sv40,"
+    "sv41,sv42,itk:i32:20,sv44,sv45:i32,sv46,sv47,sv48,sv49");
+const char* const saveListingOrder =
+    "abb sv24 atloc sv41 sv30 sv32 sv33 sv35 sv49 cond sv23 sv18 sv28 dloc dseen sv40 fixd fixed "
+    "sv29 hinted hintlc hints sv27 sv44 itk sv21 sv45 sv22 sv20 link sv31 sv39 sv25 sv38 sv26 sv36 "
+    "sv13 sv46 sv47 sv34 plac place prop sv42 sv16 sv17 sv19 sv37 sv48";
+
+// The document's texts back as bytes: each character a byte, as Latin-1.
+std::string bytesOf(const json& text) {
+  std::string s;
+  const std::string u = text.get<std::string>();
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    const auto c = static_cast<unsigned char>(u[i]);
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else {
+      s += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(u[++i]) & 0x3F));
+    }
+  }
+  return s;
+}
+
+json values(const std::string& p, std::size_t& at, const Var& v) {
+  json a = json::array();
+  for (int k = 0; k < v.count; ++k) {
+    if (v.size == 0) {
+      a.push_back(p.substr(at, 4));
+      at += 4;
+    } else {
+      a.push_back(le(p, at, v.size));
+      at += static_cast<std::size_t>(v.size);
+    }
+  }
+  return a;
+}
+
+void checkSavedump(const json& doc, const std::string& file, const std::string& listing) {
+  const auto p = payloads(file, 1);
+  ASSERT_EQ(p.size(), 1u);
+  std::size_t at = 0;
+  int place = 0;
+  std::map<std::string, json> byName;
+  for (const Var& v : saveFields) {
+    const json& f = doc.at("fields").at(v.name);
+    EXPECT_EQ(f.at("field"), ++place) << v.name;
+    EXPECT_EQ(f.at("offset"), at) << v.name;
+    EXPECT_EQ(f.at("type"), v.size == 2 ? "i16" : "i32") << v.name;
+    json want = values(p[0], at, v);
+    EXPECT_EQ(f.at("value"), v.count == 1 ? want[0] : want) << v.name;
+    byName[v.name] = want;
+  }
+  EXPECT_EQ(doc.at("fields").size(), 49u);
+  // The listing from the document's values: every field after two empty
+  // lines, ten i16 values of 8 columns or five i32 values of 16 to a line.
+  std::string want;
+  std::istringstream order(saveListingOrder);
+  std::string name;
+  while (order >> name) {
+    const bool wide = doc["fields"][name]["type"] == "i32";
+    const json& vs = byName[name];
+    want += "\r\n\r\n";
+    std::size_t perLine = wide ? 5 : 10;
+    for (std::size_t k = 0; k < vs.size(); ++k) {
+      want += field(vs[k].get<std::int64_t>(), wide ? 16 : 8);
+      if (k + 1 == vs.size() || (k + 1) % perLine == 0) want += "\r\n";
+    }
+  }
+  EXPECT_BYTES_EQ(want, listing);
+}
+
+// How the listing draws the chain, from the document's visits: the rows up
+// to the one that holds the end value (all of them after a break), each a
+// text row and a value row as they print.
+std::string drawnRows(const json& doc) {
+  std::vector<std::string> text, value;
+  for (const json& row : doc["lines"]) {
+    std::string t;
+    const std::string b = bytesOf(row["text"]);
+    for (int k = 0; k < 25; ++k) t += b.substr(2 * k, 2) + " ";
+    text.push_back(t);
+    value.push_back(std::string(78, ' '));
+  }
+  std::size_t row = 0;
+  std::size_t rows = text.size();
+  for (const json& visit : doc["chain"]) {
+    const int pos = visit["linkpos"];
+    const int val = visit["linkval"];
+    while (static_cast<std::size_t>(pos) > 25 * (row + 1)) ++row;
+    const std::size_t cell = static_cast<std::size_t>(pos - 1) % 25;
+    if (val != 0) text[row].replace(3 * cell, 2, val < 0 ? "##" : "//");
+    value[row].replace(3 * cell, 6, field(val, 6));
+    if (val == -1) rows = row + 1;
+  }
+  std::string s;
+  for (std::size_t r = 0; r < rows; ++r) {
+    s += "  " + text[r] + field(25 * static_cast<std::int64_t>(r + 1), 6) + "\r\n" + value[r] +
+         "\r\n";
+  }
+  return s;
+}
+
+void checkDbdump(const json& doc, const std::string& file, const std::string& listing) {
+  const auto p = payloads(file, 4);
+  ASSERT_EQ(p.size(), 4u);
+  json travel, lines;
+  for (std::size_t r = 0; r < 3; ++r) {
+    std::size_t at = 0;
+    for (const Var& v : dbRecords[r]) {
+      json want = values(p[r + 1], at, v);
+      if (v.name == "travel") {
+        travel = want;
+      } else if (v.name == "lines") {
+        lines = want;
+      } else if (v.size == 0) {
+        // Texts compared as bytes, which a test may make anything.
+        std::vector<std::string> got;
+        for (const json& t : doc.at("variables").at(v.name)) got.push_back(bytesOf(t));
+        EXPECT_EQ(got, want.get<std::vector<std::string>>()) << v.name;
+      } else {
+        EXPECT_EQ(doc.at("variables").at(v.name), v.count == 1 ? want[0] : want) << v.name;
+      }
+    }
+  }
+  EXPECT_EQ(doc["variables"].size() + 2, dbRecords[0].size() + dbRecords[1].size() + dbRecords[2].size());
+  for (std::size_t i = 0; i < 745; ++i) EXPECT_EQ(doc["travel"][i / 5][i % 5], travel[i]) << i;
+  ASSERT_EQ(doc["lines"].size(), 846u);
+  for (std::size_t r = 0; r < 846; ++r) {
+    const json& row = doc["lines"][r];
+    EXPECT_EQ(row["rowend"], 25 * (r + 1));
+    const std::string b = bytesOf(row["text"]);
+    for (std::size_t k = 0; k < 25; ++k) {
+      const json& w = lines[25 * r + k];
+      EXPECT_EQ(row["words"][k], w);
+      EXPECT_EQ(static_cast<std::int16_t>((static_cast<unsigned char>(b[2 * k + 1]) << 8) |
+                                          static_cast<unsigned char>(b[2 * k])),
+                w.get<int>());
+    }
+  }
+  // The chain walked again from the file's words.
+  std::set<int> seen;
+  int pos = 1;
+  std::string end;
+  std::size_t n = 0;
+  for (;;) {
+    const int val = lines[static_cast<std::size_t>(pos - 1)];
+    ASSERT_LT(n, doc["chain"].size());
+    EXPECT_EQ(doc["chain"][n]["linkpos"], pos);
+    EXPECT_EQ(doc["chain"][n]["linkval"], val);
+    ++n;
+    seen.insert(pos);
+    if (val == -1) {
+      end = "end value";
+      break;
+    }
+    const int next = std::abs(val);
+    if (next == 0 || next > 21150) {
+      end = "no word of the store";
+      break;
+    }
+    if (seen.count(next) != 0) {
+      end = "already visited";
+      break;
+    }
+    pos = next;
+  }
+  EXPECT_EQ(doc["chain"].size(), n);
+  EXPECT_EQ(doc["chainEnd"], end);
+  // The listing's travel rows and text-store rows show the same values.
+  std::string want = "\r\n\f\b \rtravel\r\n\r\n";
+  for (std::size_t r = 0; r < 149; ++r) {
+    want += "\r\n";
+    std::string row;
+    for (std::size_t k = 0; k < 5; ++k) row += field(travel[5 * r + k].get<std::int64_t>(), 14);
+    want += row.substr(1) + field(5 * static_cast<std::int64_t>(r + 1), 6);
+  }
+  want += "\r\n\f\b \rlines\r\n\r\n\r\n" + drawnRows(doc);
+  // A listing that failed on its scratch file shows only its first part.
+  const std::size_t shown = std::min(want.size(), listing.size());
+  EXPECT_BYTES_EQ(want.substr(0, shown), listing.substr(0, shown));
+}
+
+// maplist's listing from the document: a header for every change of
+// location, an exit line for every row, then STOP.
+void checkMaplist(const json& doc, const std::string& listing) {
+  std::vector<std::string> lines;
+  std::int64_t lastlc = 0;
+  for (const json& row : doc.at("trvtab")) {
+    const std::int64_t loc = row["location"];
+    if (loc != lastlc) {
+      lastlc = loc;
+      const json& d = doc["desc"][static_cast<std::size_t>(loc - 1)];
+      EXPECT_EQ(d["location"], loc);
+      lines.push_back("");
+      lines.push_back("");
+      lines.push_back(field(loc, 4) + "  " +
+                      (d["text"].is_null() ? std::string(72, '\0') : bytesOf(d["text"])));
+    }
+    std::string line = field(row["number"].get<std::int64_t>(), 7);
+    std::size_t k = 0;
+    for (const json& w : row["words"]) {
+      const json& v = doc["vocab"][w["number"].get<std::size_t>() - 1];
+      EXPECT_EQ(v["word"], w["word"]);
+      line += "  " + (w["word"].is_null() ? std::string(4, '\0') : bytesOf(w["word"]));
+      ++k;
+    }
+    for (; k < 9; ++k) line += "      ";
+    lines.push_back(line);
+  }
+  std::string want;
+  for (std::size_t i = 0; i < lines.size(); ++i) want += (i == 0 ? "" : "\r\n") + lines[i];
+  want +=
+      lines.empty() ? "Stop - Program terminated.\r\n" : "\r\nStop - Program terminated.\r\n\r\n";
+  EXPECT_BYTES_EQ(want, listing);
+  EXPECT_EQ(doc["desc"].size(), 140u);
+  EXPECT_EQ(doc["vocab"].size(), 100u);
+  EXPECT_EQ(doc["terminator"][0], -1);
+}
+
+void keepDocument(const std::string& program, const std::string& out) {
+  const char* to = std::getenv("MORV_DOCUMENT_DIR");
+  if (to == nullptr || *to == '\0') return;
+  static int count = 0;
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  std::ofstream(fs::path(to) / (program + "-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(++count) + ".json"),
+                std::ios::binary)
+      << out;
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> plainContents(const fs::path& dir) {
+  std::map<std::string, std::string> c;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
+    const fs::file_status st = e.symlink_status();
+    const std::string name = fs::relative(e.path(), dir).string();
+    if (fs::is_directory(st)) {
+      c[name + "/"] = "";
+    } else if (fs::is_regular_file(st)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      if (!in) return std::nullopt;
+      std::ostringstream s;
+      s << in.rdbuf();
+      c[name] = s.str();
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (ec) return std::nullopt;
+  return c;
+}
+
+void checkDocumentRun(const std::string& binary, const std::map<std::string, std::string>& before,
+                      const RunResult& listing) {
+  const std::string program = fs::path(binary).filename().string();
+  const auto in = inputs.find(program);
+  if (in == inputs.end()) return;
+  TempDir dir;
+  fill(dir, before);
+  RunOptions asDocument;
+  asDocument.args = {"--json"};
+  const RunResult r = runIn(binary, dir, asDocument);
+  EXPECT_EQ(plainContents(dir.path()), before) << program << " --json changed its folder";
+  const auto file = before.find(in->second);
+  if (listing.status != 0 && listing.out.empty()) {
+    // A listing that failed on its input: the document fails the same way,
+    // except that a missing input is reported rather than created.
+    EXPECT_EQ(r.status, listing.status) << r.err;
+    EXPECT_EQ(r.out, "");
+    if (file != before.end()) {
+      EXPECT_EQ(r.err, listing.err);
+    }
+    return;
+  }
+  ASSERT_EQ(r.status, 0) << program << " --json: " << r.err;
+  if (listing.status == 0) {
+    EXPECT_EQ(r.err, listing.err);
+  }
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_EQ(r.out.find('\r'), std::string::npos);
+  keepDocument(program, r.out);
+  const json doc = json::parse(r.out);
+  EXPECT_EQ(doc.at("schema"), program + ".schema.json");
+  EXPECT_EQ(doc.at("version"), 1);
+  if (program == "savedump") {
+    checkSavedump(doc, file->second, listing.out);
+  } else if (program == "dbdump") {
+    checkDbdump(doc, file->second, listing.out);
+  } else if (listing.status == 0) {
+    checkMaplist(doc, listing.out);
+  }
+}
+
+}  // namespace testing_support
