@@ -10,10 +10,14 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/document_listings.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+using document_listings::bytesOf;
 
 namespace {
 
@@ -30,12 +34,6 @@ void fill(const TempDir& dir, const std::map<std::string, std::string>& contents
       dir.write(name, bytes);
     }
   }
-}
-
-// A value right-aligned in w columns, or w asterisks when it needs more.
-std::string field(std::int64_t v, std::size_t w) {
-  std::string s = std::to_string(v);
-  return s.size() > w ? std::string(w, '*') : std::string(w - s.size(), ' ') + s;
 }
 
 std::int64_t le(const std::string& p, std::size_t at, int size) {
@@ -117,26 +115,6 @@ const std::vector<Var> saveFields = vars(
     "hintlc:20,dseen:6,dloc:6,sv13:6,fixed:100,hints:80,sv16,sv17,sv18,sv19,sv20,sv21,sv22,sv23,"
     "sv24,sv25,sv26,sv27,sv28,sv29,sv30,sv31,sv32,sv33,sv34,sv35,sv36,sv37,sv38:i32,sv39,sv40,"
     "sv41,sv42,itk:i32:20,sv44,sv45:i32,sv46,sv47,sv48,sv49");
-const char* const saveListingOrder =
-    "abb sv24 atloc sv41 sv30 sv32 sv33 sv35 sv49 cond sv23 sv18 sv28 dloc dseen sv40 fixd fixed "
-    "sv29 hinted hintlc hints sv27 sv44 itk sv21 sv45 sv22 sv20 link sv31 sv39 sv25 sv38 sv26 sv36 "
-    "sv13 sv46 sv47 sv34 plac place prop sv42 sv16 sv17 sv19 sv37 sv48";
-
-// The document's texts back as bytes: each character a byte, as Latin-1.
-std::string bytesOf(const json& text) {
-  std::string s;
-  const std::string u = text.get<std::string>();
-  for (std::size_t i = 0; i < u.size(); ++i) {
-    const auto c = static_cast<unsigned char>(u[i]);
-    if (c < 0x80) {
-      s += static_cast<char>(c);
-    } else {
-      s += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(u[++i]) & 0x3F));
-    }
-  }
-  return s;
-}
-
 json values(const std::string& p, std::size_t& at, const Var& v) {
   json a = json::array();
   for (int k = 0; k < v.count; ++k) {
@@ -156,7 +134,6 @@ void checkSavedump(const json& doc, const std::string& file, const std::string& 
   ASSERT_EQ(p.size(), 1u);
   std::size_t at = 0;
   int place = 0;
-  std::map<std::string, json> byName;
   for (const Var& v : saveFields) {
     const json& f = doc.at("fields").at(v.name);
     EXPECT_EQ(f.at("field"), ++place) << v.name;
@@ -164,56 +141,9 @@ void checkSavedump(const json& doc, const std::string& file, const std::string& 
     EXPECT_EQ(f.at("type"), v.size == 2 ? "i16" : "i32") << v.name;
     json want = values(p[0], at, v);
     EXPECT_EQ(f.at("value"), v.count == 1 ? want[0] : want) << v.name;
-    byName[v.name] = want;
   }
   EXPECT_EQ(doc.at("fields").size(), 49u);
-  // The listing from the document's values: every field after two empty
-  // lines, ten i16 values of 8 columns or five i32 values of 16 to a line.
-  std::string want;
-  std::istringstream order(saveListingOrder);
-  std::string name;
-  while (order >> name) {
-    const bool wide = doc["fields"][name]["type"] == "i32";
-    const json& vs = byName[name];
-    want += "\r\n\r\n";
-    std::size_t perLine = wide ? 5 : 10;
-    for (std::size_t k = 0; k < vs.size(); ++k) {
-      want += field(vs[k].get<std::int64_t>(), wide ? 16 : 8);
-      if (k + 1 == vs.size() || (k + 1) % perLine == 0) want += "\r\n";
-    }
-  }
-  EXPECT_BYTES_EQ(want, listing);
-}
-
-// How the listing draws the chain, from the document's visits: the rows up
-// to the one that holds the end value (all of them after a break), each a
-// text row and a value row as they print.
-std::string drawnRows(const json& doc) {
-  std::vector<std::string> text, value;
-  for (const json& row : doc["lines"]) {
-    std::string t;
-    const std::string b = bytesOf(row["text"]);
-    for (int k = 0; k < 25; ++k) t += b.substr(2 * k, 2) + " ";
-    text.push_back(t);
-    value.push_back(std::string(78, ' '));
-  }
-  std::size_t row = 0;
-  std::size_t rows = text.size();
-  for (const json& visit : doc["chain"]) {
-    const int pos = visit["linkpos"];
-    const int val = visit["linkval"];
-    while (static_cast<std::size_t>(pos) > 25 * (row + 1)) ++row;
-    const std::size_t cell = static_cast<std::size_t>(pos - 1) % 25;
-    if (val != 0) text[row].replace(3 * cell, 2, val < 0 ? "##" : "//");
-    value[row].replace(3 * cell, 6, field(val, 6));
-    if (val == -1) rows = row + 1;
-  }
-  std::string s;
-  for (std::size_t r = 0; r < rows; ++r) {
-    s += "  " + text[r] + field(25 * static_cast<std::int64_t>(r + 1), 6) + "\r\n" + value[r] +
-         "\r\n";
-  }
-  return s;
+  EXPECT_BYTES_EQ(document_listings::savedumpListing(doc), listing);
 }
 
 void checkDbdump(const json& doc, const std::string& file, const std::string& listing) {
@@ -238,7 +168,8 @@ void checkDbdump(const json& doc, const std::string& file, const std::string& li
       }
     }
   }
-  EXPECT_EQ(doc["variables"].size() + 2, dbRecords[0].size() + dbRecords[1].size() + dbRecords[2].size());
+  EXPECT_EQ(doc["variables"].size() + 2,
+            dbRecords[0].size() + dbRecords[1].size() + dbRecords[2].size());
   for (std::size_t i = 0; i < 745; ++i) EXPECT_EQ(doc["travel"][i / 5][i % 5], travel[i]) << i;
   ASSERT_EQ(doc["lines"].size(), 846u);
   for (std::size_t r = 0; r < 846; ++r) {
@@ -283,51 +214,21 @@ void checkDbdump(const json& doc, const std::string& file, const std::string& li
   EXPECT_EQ(doc["chain"].size(), n);
   EXPECT_EQ(doc["chainEnd"], end);
   // The listing's travel rows and text-store rows show the same values.
-  std::string want = "\r\n\f\b \rtravel\r\n\r\n";
-  for (std::size_t r = 0; r < 149; ++r) {
-    want += "\r\n";
-    std::string row;
-    for (std::size_t k = 0; k < 5; ++k) row += field(travel[5 * r + k].get<std::int64_t>(), 14);
-    want += row.substr(1) + field(5 * static_cast<std::int64_t>(r + 1), 6);
-  }
-  want += "\r\n\f\b \rlines\r\n\r\n\r\n" + drawnRows(doc);
+  const std::string want = document_listings::dbdumpStoreListing(doc);
   // A listing that failed on its scratch file shows only its first part.
   const std::size_t shown = std::min(want.size(), listing.size());
   EXPECT_BYTES_EQ(want.substr(0, shown), listing.substr(0, shown));
 }
 
-// maplist's listing from the document: a header for every change of
-// location, an exit line for every row, then STOP.
+// maplist's listing shows the document's rows, each word as the vocabulary
+// holds it.
 void checkMaplist(const json& doc, const std::string& listing) {
-  std::vector<std::string> lines;
-  std::int64_t lastlc = 0;
+  EXPECT_BYTES_EQ(document_listings::maplistListing(doc), listing);
   for (const json& row : doc.at("trvtab")) {
-    const std::int64_t loc = row["location"];
-    if (loc != lastlc) {
-      lastlc = loc;
-      const json& d = doc["desc"][static_cast<std::size_t>(loc - 1)];
-      EXPECT_EQ(d["location"], loc);
-      lines.push_back("");
-      lines.push_back("");
-      lines.push_back(field(loc, 4) + "  " +
-                      (d["text"].is_null() ? std::string(72, '\0') : bytesOf(d["text"])));
+    for (const json& w : row.at("words")) {
+      EXPECT_EQ(doc["vocab"][w["number"].get<std::size_t>() - 1]["word"], w["word"]);
     }
-    std::string line = field(row["number"].get<std::int64_t>(), 7);
-    std::size_t k = 0;
-    for (const json& w : row["words"]) {
-      const json& v = doc["vocab"][w["number"].get<std::size_t>() - 1];
-      EXPECT_EQ(v["word"], w["word"]);
-      line += "  " + (w["word"].is_null() ? std::string(4, '\0') : bytesOf(w["word"]));
-      ++k;
-    }
-    for (; k < 9; ++k) line += "      ";
-    lines.push_back(line);
   }
-  std::string want;
-  for (std::size_t i = 0; i < lines.size(); ++i) want += (i == 0 ? "" : "\r\n") + lines[i];
-  want +=
-      lines.empty() ? "Stop - Program terminated.\r\n" : "\r\nStop - Program terminated.\r\n\r\n";
-  EXPECT_BYTES_EQ(want, listing);
   EXPECT_EQ(doc["desc"].size(), 140u);
   EXPECT_EQ(doc["vocab"].size(), 100u);
   EXPECT_EQ(doc["terminator"][0], -1);
