@@ -220,6 +220,109 @@ void checkDbdump(const json& doc, const std::string& file, const std::string& li
   EXPECT_BYTES_EQ(want.substr(0, shown), listing.substr(0, shown));
 }
 
+// What a text database holds, read again by its fixed columns, or nothing
+// for a file that this plain reading cannot be sure of (a CR that ends no
+// line, a number field of anything but blanks, a sign and digits).
+struct TextDatabase {
+  std::map<long, std::string> desc, vocab;
+  std::vector<std::vector<long>> rows;  // the terminator last
+};
+
+std::optional<long> number(const std::string& line, std::size_t from, std::size_t width) {
+  std::string f = from < line.size() ? line.substr(from, width) : "";
+  f.erase(0, f.find_first_not_of(' '));
+  f.erase(f.find_last_not_of(' ') + 1);
+  if (f.empty()) return 0;
+  std::size_t at = f[0] == '-' || f[0] == '+' ? 1 : 0;
+  if (at == f.size() || f.find_first_not_of("0123456789", at) != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stol(f);
+}
+
+std::string columns(const std::string& line, std::size_t from, std::size_t width) {
+  std::string t = from < line.size() ? line.substr(from, width) : "";
+  return t + std::string(width - t.size(), ' ');
+}
+
+std::optional<TextDatabase> readTextDatabase(const std::string& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(file);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (l.find('\r') != std::string::npos) return std::nullopt;
+    lines.push_back(l);
+  }
+  TextDatabase db;
+  std::size_t i = 1;  // after the header line
+  auto next = [&]() -> const std::string* { return i < lines.size() ? &lines[i++] : nullptr; };
+  for (int section = 1; section <= 4; ++section) {
+    if (next() == nullptr) return std::nullopt;  // the section line
+    long lastno = 0;
+    for (;;) {
+      const std::string* l = next();
+      if (l == nullptr) return std::nullopt;
+      const auto n = number(*l, 0, 4);
+      if (!n) return std::nullopt;
+      if (section == 3) {
+        std::vector<long> row{*n};
+        for (std::size_t k = 0; k < 10; ++k) {
+          const auto v = number(*l, 4 + 7 * k, 7);
+          if (!v) return std::nullopt;
+          row.push_back(*v);
+        }
+        db.rows.push_back(row);
+        if (*n == -1) break;
+      } else if (section == 4) {
+        if (*n > 999) break;
+        db.vocab[*n] = columns(*l, 4, 4);
+      } else {
+        if (*n == -1) break;
+        if (section == 1 && *n == lastno) continue;
+        lastno = *n;
+        db.desc[*n] = columns(*l, 4, 72);
+      }
+    }
+  }
+  return db;
+}
+
+// The document holds what the file gave: every description and word by its
+// number (null where none came), and every travel row with its words up to
+// the first 0.
+void checkMaplistFile(const json& doc, const std::string& file) {
+  const auto db = readTextDatabase(file);
+  if (!db) return;
+  for (const json& d : doc.at("desc")) {
+    const auto it = db->desc.find(d.at("location"));
+    if (it == db->desc.end()) {
+      EXPECT_TRUE(d.at("text").is_null()) << d;
+    } else {
+      EXPECT_EQ(bytesOf(d.at("text")), it->second) << d;
+    }
+  }
+  for (const json& v : doc.at("vocab")) {
+    const auto it = db->vocab.find(v.at("number"));
+    if (it == db->vocab.end()) {
+      EXPECT_TRUE(v.at("word").is_null()) << v;
+    } else {
+      EXPECT_EQ(bytesOf(v.at("word")), it->second) << v;
+    }
+  }
+  ASSERT_EQ(doc.at("trvtab").size() + 1, db->rows.size());
+  for (std::size_t r = 0; r + 1 < db->rows.size(); ++r) {
+    const json& row = doc["trvtab"][r];
+    const std::vector<long>& want = db->rows[r];
+    EXPECT_EQ(row.at("location"), want[0]);
+    EXPECT_EQ(row.at("number"), want[1]);
+    std::vector<long> words;
+    for (std::size_t c = 2; c < 11 && want[c] != 0; ++c) words.push_back(want[c]);
+    ASSERT_EQ(row.at("words").size(), words.size()) << row;
+    for (std::size_t k = 0; k < words.size(); ++k) EXPECT_EQ(row["words"][k]["number"], words[k]);
+  }
+  EXPECT_EQ(doc.at("terminator"), db->rows.back());
+}
+
 // maplist's listing shows the document's rows, each word as the vocabulary
 // holds it.
 void checkMaplist(const json& doc, const std::string& listing) {
@@ -308,6 +411,7 @@ void checkDocumentRun(const std::string& binary, const std::map<std::string, std
   } else if (program == "dbdump") {
     checkDbdump(doc, file->second, listing.out);
   } else if (listing.status == 0) {
+    checkMaplistFile(doc, file->second);
     checkMaplist(doc, listing.out);
   }
 }
