@@ -4,31 +4,6 @@
 
 namespace dbdump_test {
 
-void ConsoleBytes::record(const std::string& r) {
-  const std::string rec = r.empty() ? " " : r;
-  switch (rec[0]) {
-    case '1':
-      out_ += "\r\n\f\b \r";
-      break;
-    case '0':
-      out_ += lineOpen_ ? "\r\n\r\n" : "\r\n";
-      break;
-    case '+':
-      out_ += "\r";
-      break;
-    default:
-      if (lineOpen_) out_ += "\r\n";
-  }
-  out_ += rec.substr(1);
-  lineOpen_ = true;
-}
-
-std::string field(std::int64_t value, int w) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
-  return std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits;
-}
-
 StoreRow plainRow(const TestDatabase& db, int n) {
   StoreRow row;
   row.rowend = 25 * n;

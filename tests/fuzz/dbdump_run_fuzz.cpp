@@ -2,8 +2,7 @@
 // included: a run that fails on "mv.dat" prints nothing and creates no
 // "temp"; any other run leaves "temp" holding one six-character number
 // record; "mv.dat" is never changed. The JSON mode on the same bytes writes
-// no file and stands for the same travel and text-store sections, or fails
-// the same way.
+// no file and stands for the same listing, or fails the same way.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!o.out.empty() && o.out.substr(o.out.size() - 2) == "\r\n", o.err);
   }
   fuzz::checkDocumentRun(
-      box, o, "mv.dat", file, [] { dbdump::run(); }, document_listings::dbdumpStoreListing, 64,
-      true);
+      box, o, "mv.dat", file, [] { dbdump::run(); }, document_listings::dbdumpListing, 64);
   return 0;
 }

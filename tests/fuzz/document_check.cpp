@@ -3,8 +3,7 @@
 namespace fuzz {
 
 FUZZ_UNTRACED void checkDocument(const Sandbox& box, const Outcome& listing, const Outcome& doc,
-                                 const char* input, std::string_view bytes, Rebuild rebuild,
-                                 bool prefix) {
+                                 const char* input, std::string_view bytes, Rebuild rebuild) {
   checkProgramRun(box, doc, input, bytes, 0);
   if (listing.status != 0 && listing.out.empty()) {
     FUZZ_CHECK(doc.status == listing.status && doc.err == listing.err, doc.err);
@@ -21,9 +20,7 @@ FUZZ_UNTRACED void checkDocument(const Sandbox& box, const Outcome& listing, con
   } catch (const nlohmann::json::exception& e) {
     failCheck("the document has the members of its schema", e.what(), __FILE__, __LINE__);
   }
-  const std::string_view shown =
-      prefix ? std::string_view(listing.out).substr(0, want.size()) : listing.out;
-  FUZZ_CHECK(want == shown, "the document's values are the listing's");
+  FUZZ_CHECK(want == listing.out, "the document's values are the listing's");
 }
 
 }  // namespace fuzz

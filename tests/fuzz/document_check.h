@@ -17,9 +17,9 @@ namespace fuzz {
 using Rebuild = std::string (*)(const nlohmann::json& doc);
 
 // Checks the document run `doc` against the listing run `listing`: the
-// rebuilt listing must be the listing, or, with `prefix`, its start.
+// listing rebuilt from the document must be the listing.
 void checkDocument(const Sandbox& box, const Outcome& listing, const Outcome& doc,
-                   const char* input, std::string_view bytes, Rebuild rebuild, bool prefix);
+                   const char* input, std::string_view bytes, Rebuild rebuild);
 
 // Runs the body with --json on one input in `every` (those whose bytes hash
 // to a multiple of it, so that an input always gets the same treatment) and
@@ -29,13 +29,12 @@ void checkDocument(const Sandbox& box, const Outcome& listing, const Outcome& do
 // to a fraction.
 template <class F>
 void checkDocumentRun(Sandbox& box, const Outcome& listing, const char* input,
-                      std::string_view bytes, F&& body, Rebuild rebuild, std::size_t every,
-                      bool prefix = false) {
+                      std::string_view bytes, F&& body, Rebuild rebuild, std::size_t every) {
   if (std::hash<std::string_view>{}(bytes) % every != 0) return;
   recio::RunOptions json;
   json.json = true;
   const Outcome doc = box.runOn(input, bytes, body, json);
-  checkDocument(box, listing, doc, input, bytes, rebuild, prefix);
+  checkDocument(box, listing, doc, input, bytes, rebuild);
 }
 
 }  // namespace fuzz

@@ -146,7 +146,7 @@ void checkSavedump(const json& doc, const std::string& file, const std::string& 
   EXPECT_BYTES_EQ(document_listings::savedumpListing(doc), listing);
 }
 
-void checkDbdump(const json& doc, const std::string& file, const std::string& listing) {
+void checkDbdump(const json& doc, const std::string& file, const RunResult& listing) {
   const auto p = payloads(file, 4);
   ASSERT_EQ(p.size(), 4u);
   json travel, lines;
@@ -213,11 +213,15 @@ void checkDbdump(const json& doc, const std::string& file, const std::string& li
   }
   EXPECT_EQ(doc["chain"].size(), n);
   EXPECT_EQ(doc["chainEnd"], end);
-  // The listing's travel rows and text-store rows show the same values.
-  const std::string want = document_listings::dbdumpStoreListing(doc);
-  // A listing that failed on its scratch file shows only its first part.
-  const std::size_t shown = std::min(want.size(), listing.size());
-  EXPECT_BYTES_EQ(want.substr(0, shown), listing.substr(0, shown));
+  // The listing shows the same values wherever its columns can.
+  const std::string want = document_listings::dbdumpListing(doc);
+  if (listing.status == 0) {
+    EXPECT_BYTES_EQ(want, listing.out);
+  } else {
+    // A listing that failed on its scratch file shows only its first part.
+    const std::size_t shown = std::min(want.size(), listing.out.size());
+    EXPECT_BYTES_EQ(want.substr(0, shown), listing.out.substr(0, shown));
+  }
 }
 
 // What a text database holds, read again by its fixed columns, or nothing
@@ -409,7 +413,7 @@ void checkDocumentRun(const std::string& binary, const std::map<std::string, std
   if (program == "savedump") {
     checkSavedump(doc, file->second, listing.out);
   } else if (program == "dbdump") {
-    checkDbdump(doc, file->second, listing.out);
+    checkDbdump(doc, file->second, listing);
   } else if (listing.status == 0) {
     checkMaplistFile(doc, file->second);
     checkMaplist(doc, listing.out);

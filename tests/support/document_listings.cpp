@@ -3,6 +3,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/dbdump_listing.h"
+
 namespace document_listings {
 
 using nlohmann::json;
@@ -24,8 +26,7 @@ std::string shown(const json& text, std::size_t length) {
 }  // namespace
 
 std::string field(std::int64_t v, std::size_t w) {
-  std::string s = std::to_string(v);
-  return s.size() > w ? std::string(w, '*') : std::string(w - s.size(), ' ') + s;
+  return dbdump_listing::field(v, static_cast<int>(w));
 }
 
 std::string bytesOf(const json& text) {
@@ -91,16 +92,17 @@ std::string maplistListing(const json& doc) {
   return s + "\r\nStop - Program terminated.\r\n\r\n";
 }
 
-std::string dbdumpStoreListing(const json& doc) {
-  std::string s = "\r\n\f\b \rtravel\r\n\r\n";
+std::string dbdumpListing(const json& doc) {
+  dbdump_listing::ConsoleBytes c;
+  c.records({"1travel", "", ""});
   std::int64_t last = 0;
   for (const json& row : doc.at("travel")) {
     std::string r;
     for (const json& v : row) r += field(v.get<std::int64_t>(), 14);
     last += 5;
-    s += "\r\n" + r.substr(1) + field(last, 6);
+    c.record(r + field(last, 6));
   }
-  s += "\r\n\f\b \rlines\r\n\r\n\r\n";
+  c.records({"1lines", "", ""});
   // The rows as they print: each word's two bytes and a blank, and under
   // them the values of the words that the chain visits in the row, each over
   // its cell and the next, the later over the earlier.
@@ -125,10 +127,19 @@ std::string dbdumpStoreListing(const json& doc) {
     if (val == -1) rows = row + 1;
   }
   for (std::size_t r = 0; r < rows; ++r) {
-    s += "  " + text[r] + field(25 * static_cast<std::int64_t>(r + 1), 6) + "\r\n" + value[r] +
-         "\r\n";
+    c.record("   " + text[r] + field(25 * static_cast<std::int64_t>(r + 1), 6));
+    c.record(" " + value[r]);
   }
-  return s;
+  const json& vars = doc.at("variables");
+  dbdump_listing::Variables v;
+  v.ints = [&vars](const std::string& name) {
+    const json& x = vars.at(name);
+    return x.is_array() ? x.get<std::vector<std::int32_t>>()
+                        : std::vector<std::int32_t>{x.get<std::int32_t>()};
+  };
+  for (const json& t : vars.at("atab")) v.atab.push_back(bytesOf(t));
+  dbdump_listing::variablesAndBanner(c, v);
+  return c.finish();
 }
 
 }  // namespace document_listings

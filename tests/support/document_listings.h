@@ -23,9 +23,9 @@ std::string savedumpListing(const nlohmann::json& doc);
 // maplist's whole listing, the STOP line included.
 std::string maplistListing(const nlohmann::json& doc);
 
-// dbdump's listing up to the end of its text-store section: the travel
-// table, then the rows up to the one that holds the chain's end value (all
-// of them after a break), with the chain drawn over them.
-std::string dbdumpStoreListing(const nlohmann::json& doc);
+// dbdump's whole listing: the travel table, the rows of the text store up
+// to the one that holds the chain's end value (all of them after a break)
+// with the chain drawn over them, every other variable and the banner.
+std::string dbdumpListing(const nlohmann::json& doc);
 
 }  // namespace document_listings
