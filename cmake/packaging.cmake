@@ -1,7 +1,8 @@
 # Packages made by cpack from what `cmake --install` installs: on Linux a
-# Debian package and a .tar.gz, on Windows a .zip of the .exe files, the
-# manual pages as text, README.md and LICENSE. `cpack --preset release`
-# (after building the release preset) and `cpack --preset windows` make them.
+# Debian package and a .tar.gz, on Windows a .zip of the .exe files and, as
+# text files with CR LF line ends, the manual pages, README.txt and
+# LICENSE.txt. `cpack --preset release` (after building the release preset)
+# and `cpack --preset windows` make them.
 set(CPACK_PACKAGE_NAME morvaine-tools)
 set(CPACK_PACKAGE_VENDOR "The morvaine tools developers")
 set(CPACK_PACKAGE_CONTACT "The morvaine tools developers <developers@morvaine.example>")
