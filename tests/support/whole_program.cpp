@@ -188,6 +188,13 @@ bool writeAll(int fd, const std::string& bytes) {
 InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned folderMode,
                                                recio::RunBody body, void* context) {
   const RunOptions ordinary = asOrdinaryUser(dir, folderMode);
+  // The child's standard streams go to a folder that this process makes,
+  // gives to the child's user and removes, however the child ends: a folder
+  // the child made itself would outlive it, since it ends with _exit.
+  TempDir streams;
+  if (::geteuid() == 0 && ::chown(streams.path().c_str(), kNobody, kNobody) != 0) {
+    throw std::runtime_error("cannot give " + streams.path().string() + " to the ordinary user");
+  }
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = ::fork();
@@ -196,7 +203,7 @@ InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned fold
     // The result goes back as "<status> <out size> <err size>\n" and the bytes.
     ::close(fds[0]);
     if (ordinary.ordinaryUser && !becomeOrdinaryUser()) ::_exit(125);
-    InProcessResult r = runInProcessImpl(dir, body, context);
+    InProcessResult r = runInProcessWithStreams(streams.path(), dir, body, context);
     std::string msg = std::to_string(r.status) + " " + std::to_string(r.out.size()) + " " +
                       std::to_string(r.err.size()) + "\n" + r.out + r.err;
     ::_exit(writeAll(fds[1], msg) ? 0 : 124);
