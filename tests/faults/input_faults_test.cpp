@@ -82,12 +82,15 @@ TEST(InputFaults, InputThatMayOnlyBeReadIsListedAsUsual) {
 }
 
 TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
+  // The report says that the file is missing, not that it was refused.
   for (const Program& p : programs()) {
     SCOPED_TRACE(p.name);
     TempDir dir;
     auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0555));
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES_EQ(report("OPEN", p.input, Failure::OpenDenied), r.err);
+    EXPECT_BYTES_EQ(reportSaying("OPEN", p.input, Failure::OpenDenied,
+                                 p.input + " does not exist and cannot be created in this folder"),
+                    r.err);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(contents(dir), Folder{});
   }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "recio/program.h"
+#include "recio/run_state.h"
 
 namespace fault_runs {
 
@@ -14,7 +15,14 @@ Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool 
   for (const mem::Fault& f : faults) mem::addFault(f);
   mem::keepLog(keepLog);
   Outcome o;
-  o.status = recio::run(recio::RunSetup{}, sc.body);
+  try {
+    o.status = recio::run(recio::RunSetup{}, sc.body);
+  } catch (const mem::Ended&) {
+    // The process is gone: its units go without a call, as the system
+    // closes a dead process's files.
+    recio::dropUnits();
+    o.status = endedStatus;
+  }
   mem::keepLog(false);
   o.out = mem::standardOutput();
   o.err = mem::standardError();
@@ -54,6 +62,7 @@ std::vector<int> errorsOf(const mem::CallRecord& c) {
       return {EIO};
     case mem::Call::Control:
     case mem::Call::Duplicate:
+    case mem::Call::Mask:
       return {};
   }
   return {};

@@ -21,8 +21,12 @@ struct Scenario {
   std::map<std::string, std::string> files;  // the folder before the run
 };
 
+// The status of a run that was ended from outside (FaultKind::End), as a
+// shell shows a process that SIGTERM ended.
+inline constexpr int endedStatus = 128 + 15;
+
 struct Outcome {
-  int status = -1;
+  int status = -1;  // endedStatus when the run was ended from outside
   std::string out;
   std::string err;
   // The folder after the run: a plain file's bytes, or nothing when they are
@@ -34,7 +38,8 @@ struct Outcome {
 };
 
 // Runs the scenario once with the faults planned, keeping the log of its
-// calls when asked (mem::log()).
+// calls when asked (mem::log()). A run ended from outside leaves its units
+// as a process that is gone leaves its files.
 Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog);
 
 // The errors a call can really give, as far as the layer tells them apart.
@@ -51,8 +56,10 @@ bool sameRun(const Outcome& a, const Outcome& b);
 
 // What must hold of every run, whatever its faults: the input files keep
 // their bytes, "temp" holds its old bytes or one record of six characters
-// (when it did not exist, nothing yet; after a failed cut, the record over
-// the old bytes), no other file appears, no descriptor stays open. Returns
+// (when it did not exist, nothing yet; after a failed write-out, the first
+// bytes of the record; after a failed cut, the record over the old bytes),
+// no other file appears, no descriptor stays open. A run ended from outside
+// leaves "temp" with its old bytes or one whole record, never a mix. Returns
 // what is wrong, or nothing.
 std::string checkFiles(const Scenario& sc, const Outcome& o);
 
