@@ -1,8 +1,10 @@
 // Inputs that a run cannot use as files: a folder in the input's place, an
 // input that may not be read or may only be written, a missing input in a
-// folder that may not be written, and too many open files. Each program ends
-// with the one report for its input, prints nothing, and leaves the folder
-// as it found it; an input that may only be read is listed as usual.
+// folder that may not be written, too many open files, and an input that is
+// the file standard output or standard error goes to. Each program ends
+// with the one report for its input (none when the report would go into
+// the input), prints nothing, and leaves the folder as it found it; an
+// input that may only be read is listed as usual.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -93,6 +95,28 @@ TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
                     r.err);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(contents(dir), Folder{});
+  }
+}
+
+TEST(InputFaults, InputThatIsStandardOutputOrErrorIsRefusedBeforeAnyByte) {
+  // savedump 1<> morvaine.sv, maplist >> morvdat.asc: the listing would go
+  // over the input. With standard error there, even the report would.
+  for (const bool isOut : {true, false}) {
+    for (const Program& p : programs()) {
+      SCOPED_TRACE(std::string(isOut ? "standard output, " : "standard error, ") + p.name);
+      TempDir dir;
+      dir.write(p.input, p.bytes);
+      RunOptions o;
+      (isOut ? o.stdoutPath : o.stderrPath) = (dir.path() / p.input).string();
+      auto r = runIn(p.binary, dir, o);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_BYTES_EQ(isOut ? reportSaying("OPEN", p.input, Failure::OpenDenied,
+                                           p.input + " is the same file as standard output")
+                            : std::string(),
+                      r.err);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+    }
   }
 }
 

@@ -85,8 +85,8 @@ namespace fs = std::filesystem;
 // folders, or files this user may not read and write, is not recorded.
 void recordFixture(const std::string& binary, const TempDir& dir, const RunOptions& o) {
   const char* to = std::getenv("MORV_FIXTURE_DIR");
-  if (to == nullptr || *to == '\0' || o.stdoutPath || o.closeStdout || o.fileLimit ||
-      o.fileSizeLimit || o.ordinaryUser) {
+  if (to == nullptr || *to == '\0' || o.stdoutPath || o.stderrPath || o.closeStdout ||
+      o.fileLimit || o.fileSizeLimit || o.ordinaryUser) {
     return;
   }
   std::error_code ec;
@@ -133,7 +133,14 @@ RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions&
     } else {
       ::dup2(outPipe[1], 1);
     }
-    ::dup2(errPipe[1], 2);
+    if (options.stderrPath) {
+      int e = ::open(options.stderrPath->c_str(), O_WRONLY);
+      if (e < 0) ::_exit(125);
+      ::dup2(e, 2);
+      ::close(e);
+    } else {
+      ::dup2(errPipe[1], 2);
+    }
     ::close(outPipe[0]);
     ::close(outPipe[1]);
     ::close(errPipe[0]);
