@@ -9,10 +9,12 @@
 
 namespace fault_runs {
 
-Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog) {
+Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog,
+                void (*plan)(void*), void* context) {
   mem::reset();
   for (const auto& [name, bytes] : sc.files) mem::putFile(name, bytes);
   for (const mem::Fault& f : faults) mem::addFault(f);
+  if (plan != nullptr) plan(context);
   mem::keepLog(keepLog);
   Outcome o;
   try {

@@ -40,7 +40,10 @@ struct Outcome {
 // Runs the scenario once with the faults planned, keeping the log of its
 // calls when asked (mem::log()). A run ended from outside leaves its units
 // as a process that is gone leaves its files.
-Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog);
+// `plan`, when given, is called once the folder is made, to plan more (names
+// that change between calls, mem::replaceBefore).
+Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog,
+                void (*plan)(void*) = nullptr, void* context = nullptr);
 
 // The errors a call can really give, as far as the layer tells them apart.
 std::vector<int> errorsOf(const mem::CallRecord& c);
