@@ -258,13 +258,12 @@ Opened openInput(RunState& s, const std::string& path) {
         failRun(Statement::Open, path, Failure::OpenAppeared, m);
       }
     }
-    if (o.missing && (kind == ErrorKind::AccessDenied || kind == ErrorKind::NotPermitted)) {
+    // Said as what it is: the file is missing, and the folder refuses it.
+    if (o.missing && (kind == ErrorKind::AccessDenied || kind == ErrorKind::NotPermitted ||
+                      kind == ErrorKind::ReadOnlyFileSystem)) {
       failRun(Statement::Open, path, openFailure(e),
-              path + " does not exist and cannot be created in this folder");
-    }
-    if (o.missing && kind == ErrorKind::ReadOnlyFileSystem) {
-      failRun(Statement::Open, path, openFailure(e),
-              path + " does not exist and cannot be created: read-only file system");
+              path + " does not exist and cannot be created in this folder: " +
+                  std::string(osErrorWords(e)));
     }
     failRunOnError(Statement::Open, path, openFailure(e), e);
   }

@@ -90,9 +90,11 @@ TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
     TempDir dir;
     auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0555));
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES_EQ(reportSaying("OPEN", p.input, Failure::OpenDenied,
-                                 p.input + " does not exist and cannot be created in this folder"),
-                    r.err);
+    EXPECT_BYTES_EQ(
+        reportSaying(
+            "OPEN", p.input, Failure::OpenDenied,
+            p.input + " does not exist and cannot be created in this folder: access denied"),
+        r.err);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(contents(dir), Folder{});
   }

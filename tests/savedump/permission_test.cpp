@@ -26,7 +26,7 @@ TEST(SavedumpPermissions, MissingFileInAFolderThatRefusesItIsTheOpenFailure) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "\r\nrun-time error F6414: OPEN(morvaine.sv)\r\n"
-            "- morvaine.sv does not exist and cannot be created in this folder\r\n");
+            "- morvaine.sv does not exist and cannot be created in this folder: access denied\r\n");
   EXPECT_EQ(dir.files().size(), 0u);
 }
 

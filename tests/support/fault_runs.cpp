@@ -206,10 +206,14 @@ std::string checkFiles(const Scenario& sc, const Outcome& o) {
       bool fresh = before == sc.files.end() && bytes.empty();
       // A write-out that failed part way leaves the first bytes of the
       // record; when the cut after it failed too, the rest of the old bytes
-      // follow them.
-      bool partial = o.status == 1 && isRecordPrefix(bytes);
+      // follow them. The run may have been ended from outside after that.
+      bool failed = o.status == 1;
+      for (const mem::FiredFault& f : o.fired) {
+        failed = failed || (o.status == endedStatus && f.fault.kind == mem::FaultKind::Fail);
+      }
+      bool partial = failed && isRecordPrefix(bytes);
       bool uncut = false;
-      if (o.status == 1 && before != sc.files.end() && bytes.size() == before->second.size()) {
+      if (failed && before != sc.files.end() && bytes.size() == before->second.size()) {
         for (std::size_t k = 1; k <= 8 && k < bytes.size() && !uncut; ++k) {
           uncut = isRecordPrefix(bytes.substr(0, k)) && bytes.substr(k) == before->second.substr(k);
         }
