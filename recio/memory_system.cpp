@@ -584,8 +584,11 @@ uid_t geteuid() {
 }
 
 int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
-  if (failsWith(begin(Call::Mask, -1, nullptr))) return -1;
   System& s = ready();
+  if (s.ended) return failure(EBADF);
+  // Given a valid set it neither fails nor is interrupted: only an end
+  // planned for it has an effect.
+  begin(Call::Mask, -1, nullptr);
   if (old != nullptr) sigemptyset(old);
   if (how == SIG_BLOCK && set != nullptr && sigismember(set, SIGTERM) == 1) {
     s.held = true;

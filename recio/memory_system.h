@@ -75,8 +75,10 @@ struct CallRecord {
 const char* callName(Call call);
 
 enum class FaultKind {
-  Fail,       // fails with the error and has no effect (a close frees its descriptor still)
-  Interrupt,  // fails with EINTR before any effect (a close frees its descriptor still)
+  // Fails with the error and has no effect (a close frees its descriptor
+  // still; a sigprocmask, which cannot fail, is made as planned).
+  Fail,
+  Interrupt,  // fails with EINTR before any effect (as Fail)
   Short,      // a read or write moves half the bytes asked, at least one
   // The run ends before the call, as a signal that ends the process would
   // end it: the call has no effect, every descriptor is closed and the run
