@@ -6,9 +6,12 @@
 // the input), prints nothing, and leaves the folder as it found it; an
 // input that may only be read is listed as usual.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tests/faults/fault_support.h"
 
@@ -80,6 +83,34 @@ TEST(InputFaults, InputThatMayOnlyBeReadIsListedAsUsual) {
     EXPECT_BYTES_EQ(normal.out, r.out);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(contents(dir)[p.input], p.bytes);
+  }
+}
+
+TEST(InputFaults, AnInputIsOpenedForReadingOnly) {
+  // A program that watches the folder sees the input closed after reading,
+  // never after writing, so it never thinks the input changed.
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    dir.write(p.input, p.bytes);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE), 0);
+    auto r = runIn(p.binary, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::set<std::string> written;
+    std::set<std::string> read;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->len > 0) ((e->mask & IN_CLOSE_WRITE) != 0 ? written : read).insert(e->name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    ::close(watch);
+    EXPECT_EQ(written.count(p.input), 0u);
+    EXPECT_EQ(read.count(p.input), 1u);
   }
 }
 
