@@ -24,7 +24,9 @@ TEST(SavedumpPermissions, MissingFileInAFolderThatRefusesItIsTheOpenFailure) {
   auto r = runIn(SAVEDUMP_BIN, dir, asOrdinaryUser(dir, 0505));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6414: OPEN(morvaine.sv)\r\n- access denied\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error F6414: OPEN(morvaine.sv)\r\n"
+            "- morvaine.sv does not exist and cannot be created in this folder: access denied\r\n");
   EXPECT_EQ(dir.files().size(), 0u);
 }
 

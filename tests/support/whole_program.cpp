@@ -85,8 +85,8 @@ namespace fs = std::filesystem;
 // folders, or files this user may not read and write, is not recorded.
 void recordFixture(const std::string& binary, const TempDir& dir, const RunOptions& o) {
   const char* to = std::getenv("MORV_FIXTURE_DIR");
-  if (to == nullptr || *to == '\0' || o.stdoutPath || o.closeStdout || o.fileLimit ||
-      o.fileSizeLimit || o.ordinaryUser) {
+  if (to == nullptr || *to == '\0' || o.stdoutPath || o.stderrPath || o.closeStdout ||
+      o.fileLimit || o.fileSizeLimit || o.ordinaryUser) {
     return;
   }
   std::error_code ec;
@@ -123,17 +123,20 @@ RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions&
     if (::chdir(dir.path().c_str()) != 0) ::_exit(125);
     int in = ::open("/dev/null", O_RDONLY);
     ::dup2(in, 0);
+    // A stream to a file given is opened for writing, not emptied;
+    // otherwise it goes to its pipe.
+    auto streamTo = [](const std::optional<std::string>& path, int pipeEnd, int fd) {
+      int f = path ? ::open(path->c_str(), O_WRONLY) : pipeEnd;
+      if (f < 0) ::_exit(125);
+      ::dup2(f, fd);
+      if (path) ::close(f);
+    };
     if (options.closeStdout) {
       ::close(1);
-    } else if (options.stdoutPath) {
-      int o = ::open(options.stdoutPath->c_str(), O_WRONLY);
-      if (o < 0) ::_exit(125);
-      ::dup2(o, 1);
-      ::close(o);
     } else {
-      ::dup2(outPipe[1], 1);
+      streamTo(options.stdoutPath, outPipe[1], 1);
     }
-    ::dup2(errPipe[1], 2);
+    streamTo(options.stderrPath, errPipe[1], 2);
     ::close(outPipe[0]);
     ::close(outPipe[1]);
     ::close(errPipe[0]);

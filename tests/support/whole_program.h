@@ -22,6 +22,9 @@ struct RunOptions {
   // "/dev/full"); closed when closeStdout is set.
   std::optional<std::string> stdoutPath;
   bool closeStdout = false;
+  // Where standard error goes, opened for writing without being emptied:
+  // captured unless a path is given.
+  std::optional<std::string> stderrPath;
   // A limit on open descriptors for the child, when set.
   std::optional<long> fileLimit;
   // A limit in bytes on the size of the files the child writes, when set.
