@@ -60,6 +60,7 @@ TEST(InputFaults, InputThatMayNotBeReadFailsAndStaysAsItWas) {
       TempDir dir;
       dir.write(p.input, p.bytes);
       ::chmod((dir.path() / p.input).c_str(), c.fileMode);
+      SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
       auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0755));
       EXPECT_EQ(r.status, 1);
       EXPECT_BYTES_EQ(reportSaying(c.statement, p.input, c.failure, c.message), r.err);
@@ -78,6 +79,7 @@ TEST(InputFaults, InputThatMayOnlyBeReadIsListedAsUsual) {
     dir.write(p.input, p.bytes);
     ::chmod((dir.path() / p.input).c_str(), 0444);
     // The folder stays writable for dbdump's scratch file.
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
     auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0777));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_BYTES_EQ(normal.out, r.out);
@@ -119,6 +121,7 @@ TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
   for (const Program& p : programs()) {
     SCOPED_TRACE(p.name);
     TempDir dir;
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
     auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0555));
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES_EQ(

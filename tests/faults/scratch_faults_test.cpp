@@ -92,6 +92,7 @@ TEST(ScratchFaults, TempThatCannotBeCreatedOrWrittenEndsTheTextStoreSection) {
       dir.write("temp", *c.temp);
       ::chmod((dir.path() / "temp").c_str(), c.tempMode);
     }
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
     auto r = runIn(db.binary, dir, asOrdinaryUser(dir, c.folderMode));
     std::string out = normal.out;
     if (c.printed == Printed::Travel) out = normal.out.substr(0, travelEnd) + "\r\n";
@@ -237,6 +238,7 @@ TEST(ScratchFaults, AnotherUsersTempInAFolderOpenToAllIsRefused) {
     dir.write("temp", old);
     ASSERT_EQ(::chown((dir.path() / "temp").c_str(), c.owner, c.owner), 0);
     ::chmod((dir.path() / "temp").c_str(), c.mode);
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
     RunOptions o = asOrdinaryUser(dir, c.folderMode);
     o.ordinaryUser = !c.asRoot;
     auto r = runIn(db.binary, dir, o);

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 TEST(SavedumpPermissions, MissingFileInAFolderThatRefusesItIsTheOpenFailure) {
   TempDir dir;
+  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
   auto r = runIn(SAVEDUMP_BIN, dir, asOrdinaryUser(dir, 0505));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
@@ -38,6 +39,7 @@ TEST(SavedumpPermissions, ReadOnlySaveFileIsListedAndLeftAlone) {
   dir.write("morvaine.sv", file);
   fs::permissions(dir.path() / "morvaine.sv",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
   auto r = runIn(SAVEDUMP_BIN, dir, asOrdinaryUser(dir, 0705));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_BYTES_EQ(listingBytes(rec), r.out);

@@ -39,6 +39,10 @@ std::string drain(int fd) {
 
 }  // namespace
 
+bool ordinaryUserReaches(const TempDir& dir) {
+  return ::geteuid() != 0 || passableByAnyone(dir.path().parent_path());
+}
+
 RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode) {
   const fs::path parent = dir.path().parent_path();
   if (::geteuid() == 0 && !passableByAnyone(parent)) {

@@ -39,6 +39,18 @@ struct RunOptions {
 // The user that runs as an ordinary user become when the tests run as root.
 inline constexpr unsigned kNobody = 65534;
 
+// Whether a run as an ordinary user can reach the folder: always when the
+// tests do not run as root; as root, when others may pass through every
+// folder from the root down to it (not so in a build chroot whose root has
+// mode 700, where nobody but root can start a program at all).
+bool ordinaryUserReaches(const TempDir& dir);
+
+// Skips the rest of a test whose runs as an ordinary user cannot start here.
+#define SKIP_UNLESS_ORDINARY_USER_REACHES(dir)                              \
+  if (!::testing_support::ordinaryUserReaches(dir))                         \
+  GTEST_SKIP() << "an ordinary user cannot reach " << (dir).path().string() \
+               << ": every folder above it must let others pass"
+
 // Options that run the program as an ordinary user (see
 // RunOptions::ordinaryUser), with the folder given the mode (such as 0555).
 RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode);
