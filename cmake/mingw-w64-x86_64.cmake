@@ -20,6 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # runtime (libstdc++, libgcc, winpthread) has to lie beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# ctest, and gtest_discover_tests when it lists a binary's tests, run the
-# .exe files through Wine.
+# ctest runs the .exe files through Wine, also to list a binary's tests when
+# the test run starts (tests/CMakeLists.txt), so a build needs no Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run)

@@ -1,10 +1,11 @@
 # Packages made by cpack from what `cmake --install` installs: on Linux a
-# Debian package and a .tar.gz, on Windows a .zip of the .exe files, the
-# manual pages as text, README.md and LICENSE. `cpack --preset release`
-# (after building the release preset) and `cpack --preset windows` make them.
+# Debian package and a .tar.gz, on Windows a .zip of the .exe files and, as
+# text files with CR LF line ends, the manual pages, README.txt and
+# LICENSE.txt. `cpack --preset release` (after building the release preset)
+# and `cpack --preset windows` make them.
 set(CPACK_PACKAGE_NAME morvaine-tools)
 set(CPACK_PACKAGE_VENDOR "The morvaine tools developers")
-set(CPACK_PACKAGE_CONTACT "The morvaine tools developers")
+set(CPACK_PACKAGE_CONTACT "The morvaine tools developers <developers@morvaine.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "list the data files of a text game: map, save file and compiled database")
@@ -34,7 +35,7 @@ set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYS
 
 # The Debian package installs under /usr.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The morvaine tools developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Statically linked programs need no shared library; otherwise the
@@ -44,11 +45,15 @@ if(MORV_STATIC)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
-# Debian's layout: compressed man pages, and the licence as the package's
-# copyright file.
+# Debian's layout: programs without their .comment section, compressed man
+# pages, the licence as the package's copyright file, its changelog and its
+# lintian overrides.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-layout.cmake)
-# The name of the documentation folder `cmake --install` makes (cpack sees
-# only variables named CPACK_...).
+# What that script needs (cpack sees only variables named CPACK_...): the
+# name of the documentation folder `cmake --install` makes, the objcopy of
+# the build, and the folder of the changelog and the overrides.
 set(CPACK_MORV_DOCNAME ${PROJECT_NAME})
+set(CPACK_MORV_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_MORV_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 include(CPack)

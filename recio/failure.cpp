@@ -56,6 +56,7 @@ std::string_view osErrorWords(int osError) {
     case ErrorKind::NotPositionable:
       return "the file cannot be positioned";
     case ErrorKind::AccessDenied:
+    case ErrorKind::NotPermitted:
       return "access denied";
     case ErrorKind::Locked:
       return "file locked";
@@ -95,6 +96,19 @@ std::string_view consoleWords(int osError) {
 std::string_view consoleErrorWords(int osError) {
   std::string_view w = consoleWords(osError);
   return w.empty() ? std::string_view("the system refused the bytes") : w;
+}
+
+std::string_view writeRefusalWords(int openError) {
+  using os::ErrorKind;
+  switch (os::errorKind(openError)) {
+    case ErrorKind::ReadOnlyFileSystem:
+    case ErrorKind::Locked:
+      return osErrorWords(openError);
+    case ErrorKind::NotPermitted:
+      return "the file may not be changed";
+    default:
+      return "the file may only be read";
+  }
 }
 
 bool readerGone(int osError) {
@@ -143,6 +157,7 @@ Failure openFailure(int osError) {
   using os::ErrorKind;
   switch (os::errorKind(osError)) {
     case ErrorKind::AccessDenied:
+    case ErrorKind::NotPermitted:
     case ErrorKind::ReadOnlyFileSystem:
     case ErrorKind::ProgramRunning:
     case ErrorKind::Locked:

@@ -46,6 +46,12 @@ std::string_view consoleErrorWords(int osError);
 // error: as failureMessage for it, with a closed stream named as such.
 std::string consoleFailureMessage(int osError);
 
+// Why a file that an open could only give for reading refuses the bytes
+// written to it, from the error of the refused open for writing: "the file
+// may only be read" (its permissions, or no error known), "read-only file
+// system", "the file may not be changed", "file locked".
+std::string_view writeRefusalWords(int openError);
+
 // True for the error of a write to a pipe whose reader has gone: the console
 // then ends the run quietly.
 bool readerGone(int osError);

@@ -10,7 +10,7 @@
 namespace recio {
 
 FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w,
-                   bool created)
+                   bool created, int writeRefusal)
     : number_(number),
       name_(std::move(name)),
       form_(form),
@@ -18,7 +18,8 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool 
       canRead_(r),
       canWrite_(w),
       writeMode_(created),
-      createdEmpty_(created) {}
+      createdEmpty_(created),
+      writeRefusal_(writeRefusal) {}
 
 namespace {
 
@@ -89,12 +90,12 @@ void FileUnit::fail(Statement st, Failure f, int osError) {
 }
 
 std::string FileUnit::refusalMessage() const {
-  // The open fell back to reading only: a folder, or a file whose
-  // permissions allow no writing.
+  // The open fell back to reading only: a folder, or a file that the open
+  // for writing was refused for its permissions or another cause.
   if (fd_ >= 0 && os::kindOf(fd_) == os::Kind::Folder) {
     return "write refused: " + name_ + " is a folder";
   }
-  return "write refused: the file may only be read";
+  return "write refused: " + std::string(writeRefusalWords(writeRefusal_));
 }
 
 void TailBuffer::grow(std::size_t n) {
@@ -126,6 +127,16 @@ void FileUnit::endWriting() {
 
 int FileUnit::materialise() {
   if (!cut_) return 0;
+  // The old bytes are written over and then cut: a run ended from outside
+  // (Ctrl-C, a termination request) ends before the first byte or after the
+  // cut, never with new bytes followed by old ones.
+  os::holdSignals();
+  int e = handOver();
+  os::releaseSignals();
+  return e;
+}
+
+int FileUnit::handOver() {
   // The tail goes over the old bytes first, and the file is cut after it
   // only if it goes on beyond: cutting a file short and writing it again
   // costs the file system far more than writing over it.
@@ -174,6 +185,26 @@ int FileUnit::closeFile() {
 void FileUnit::abandon() {
   if (fd_ >= 0) os::close(fd_);
   fd_ = -1;
+}
+
+void FileUnit::reopenForWriting() {
+  reopenPending_ = false;
+  os::File w = os::noFile;
+  const os::OpenOptions rw{os::Access::ReadWrite, false, false};
+  int e = os::openAt(runState().setup.dir, name_, rw, w);
+  if (e == 0 && os::sameFile(w, fd_) != os::Sameness::Same) {
+    // The name leads elsewhere now: this unit's file is not written.
+    os::close(w);
+    return;
+  }
+  if (e != 0) {
+    writeRefusal_ = e;
+    return;
+  }
+  os::close(fd_);
+  fd_ = w;
+  fdPos_ = 0;
+  canWrite_ = true;
 }
 
 void FileUnit::growLine(std::size_t n) {

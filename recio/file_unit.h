@@ -63,12 +63,21 @@ class FileUnit {
   static constexpr std::size_t blockSize = 1024;  // when bytes reach the file
 
   // Connects the unit to the open descriptor: r and w tell what it may do,
-  // created that the open created the file.
-  FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w, bool created);
+  // created that the open created the file; writeRefusal is the error that
+  // refused the open for writing of a unit that may only read, 0 when the
+  // file's permissions did.
+  FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w, bool created,
+           int writeRefusal = 0);
   // Leaves the unit's read block for the next unit that reads.
   ~FileUnit();
   FileUnit(const FileUnit&) = delete;
   FileUnit& operator=(const FileUnit&) = delete;
+
+  // The unit was opened on a plain file for reading only, as the run may
+  // only read it: its first write statement opens the file again for
+  // reading and writing, and the unit may write only if that works, as if
+  // it had been opened so at first.
+  void openForWritingWhenWritten() { reopenPending_ = true; }
 
   UnitNumber number() const { return number_; }
   const std::string& name() const { return name_; }
@@ -112,6 +121,7 @@ class FileUnit {
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
   void beginWrite() {
+    if (reopenPending_) reopenForWriting();
     createdEmpty_ = false;
     if (writeMode_ && cut_) return;
     writeMode_ = true;
@@ -225,12 +235,15 @@ class FileUnit {
   // The end of writing of an unformatted unit: the header byte if the file
   // has none yet, then the end mark.
   void endWriting();
-  // Hands the cut and the tail to the operating system; returns 0 or errno.
+  // Hands the cut and the tail to the operating system, with the signals
+  // that end a run held; returns 0 or errno.
   int materialise();
+  int handOver();
   // Ends the disk file at the offset unless it already ends there or
   // before; returns 0 or errno.
   int trimAt(std::int64_t end);
   void growLine(std::size_t n);
+  void reopenForWriting();
 
   UnitNumber number_;
   std::string name_;
@@ -258,6 +271,8 @@ class FileUnit {
   std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary
   bool pendingAny_ = false;       // bytes written since the last write-out
   bool createdEmpty_;             // the open created the file; no write since
+  int writeRefusal_;              // why a unit that may only read was not opened for writing
+  bool reopenPending_ = false;    // opened for reading only; the first write reopens it
 
   std::unique_ptr<char[]> line_;
   std::size_t lineCapacity_ = 0;

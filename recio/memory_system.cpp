@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -43,6 +44,15 @@ struct System {
   std::vector<CallRecord> records;
   std::vector<Fault> faults;
   std::vector<FiredFault> fired;
+  struct Replacement {
+    long call;
+    std::string name;
+    Entry entry;
+  };
+  std::vector<Replacement> replacements;
+  bool held = false;        // the signals that end a run are blocked
+  bool endPending = false;  // an End met while they were
+  bool ended = false;       // the run was ended: the process is gone
 
   NodePtr makeNode(Entry e) {
     auto n = std::make_shared<Node>();
@@ -97,6 +107,10 @@ void resetSystem(System& s) {
   s.records.clear();
   s.faults.clear();
   s.fired.clear();
+  s.replacements.clear();
+  s.held = false;
+  s.endPending = false;
+  s.ended = false;
 }
 
 System& ready() {
@@ -105,13 +119,37 @@ System& ready() {
   return s;
 }
 
+// Ends the run as a signal ends a process: its descriptors are closed and
+// it makes no more calls.
+[[noreturn]] void endNow(System& s) {
+  for (std::size_t i = 3; i < s.fds.size(); ++i) s.fds[i].reset();
+  s.ended = true;
+  throw Ended{};
+}
+
 // Counts the call and logs it; returns the fault planned for it, if any.
+// A replacement planned for the call is made first; an end planned for it
+// ends the run here, or once the signals are let go when they are held.
 const Fault* begin(Call call, int fd, const char* name) {
   System& s = ready();
+  if (s.ended) {
+    static const Fault gone{0, FaultKind::Fail, EBADF};
+    return &gone;
+  }
   ++s.count;
   const Fault* planned = nullptr;
+  bool ends = false;
+  for (const auto& r : s.replacements) {
+    if (r.call == s.count) s.root->names[r.name] = s.makeNode(r.entry);
+  }
   for (const Fault& f : s.faults) {
-    if (f.call == s.count) planned = &f;
+    if (f.call != s.count) continue;
+    if (f.kind == FaultKind::End) {
+      ends = true;
+      planned = &f;
+    } else if (!ends) {
+      planned = &f;
+    }
   }
   if (!s.logging && planned == nullptr) return nullptr;
   CallRecord r{call, fd, {}};
@@ -123,13 +161,20 @@ const Fault* begin(Call call, int fd, const char* name) {
   }
   if (planned != nullptr) s.fired.push_back(FiredFault{*planned, r});
   if (s.logging) s.records.push_back(std::move(r));
+  if (ends) {
+    if (!s.held) endNow(s);
+    s.endPending = true;
+    return nullptr;
+  }
   return planned;
 }
 
 // Applies a failing or interrupting fault: errno set, -1 to return; nullptr
 // and 0 for none or a short one.
 bool failsWith(const Fault* f) {
-  if (f == nullptr || f->kind == FaultKind::Short) return false;
+  if (f == nullptr || (f->kind != FaultKind::Fail && f->kind != FaultKind::Interrupt)) {
+    return false;
+  }
   errno = f->kind == FaultKind::Interrupt ? EINTR : f->error;
   return true;
 }
@@ -226,6 +271,13 @@ bool streamLike(const Node& n) {
   return n.entry.kind == Kind::Fifo || n.entry.kind == Kind::Device;
 }
 
+bool writtenByThisProcess(const Node& n) {
+  for (const auto& d : ready().fds) {
+    if (d && d->node.get() == &n && d->canWrite) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void reset() {
@@ -307,12 +359,17 @@ const char* callName(Call call) {
       return "close";
     case Call::Duplicate:
       return "dup2";
+    case Call::Mask:
+      return "sigprocmask";
   }
   return "?";
 }
 
 void addFault(const Fault& fault) {
   ready().faults.push_back(fault);
+}
+void replaceBefore(long call, const std::string& name, Entry entry) {
+  ready().replacements.push_back({call, name, std::move(entry)});
 }
 const std::vector<FiredFault>& fired() {
   return ready().fired;
@@ -390,6 +447,10 @@ int fstatat(int folder, const char* name, struct stat* st, int flags) {
   if (failsWith(begin(Call::StatAt, -1, name))) return -1;
   Node* dir = folderOf(folder);
   if (dir == nullptr) return failure(EBADF);
+  if (std::strcmp(name, ".") == 0) {
+    fillStat(*dir, st);
+    return 0;
+  }
   int error = 0;
   NodePtr node = lookUp(dir, name, (flags & AT_SYMLINK_NOFOLLOW) == 0, error);
   if (!node) return failure(error);
@@ -414,6 +475,11 @@ ssize_t read(int fd, void* p, std::size_t n) {
   if (e.kind == Kind::Folder) return failure(EISDIR);
   n = shortened(f, n);
   if (streamLike(*d->node)) {
+    // A FIFO that is empty while this process holds it open for writing
+    // would keep the read waiting for ever: the run is its own writer.
+    if (e.kind == Kind::Fifo && e.bytes.empty() && writtenByThisProcess(*d->node)) {
+      return failure(EDEADLK);
+    }
     // A FIFO or device gives its bytes once, whoever reads them.
     std::size_t k = std::min(n, e.bytes.size());
     std::memcpy(p, e.bytes.data(), k);
@@ -511,5 +577,26 @@ int dup2(int fd, int to) {
 }
 
 void ignoreSignals() {}
+
+uid_t geteuid() {
+  // The user of the run owns every entry.
+  return 0;
+}
+
+int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
+  System& s = ready();
+  if (s.ended) return failure(EBADF);
+  // Given a valid set it neither fails nor is interrupted: only an end
+  // planned for it has an effect.
+  begin(Call::Mask, -1, nullptr);
+  if (old != nullptr) sigemptyset(old);
+  if (how == SIG_BLOCK && set != nullptr && sigismember(set, SIGTERM) == 1) {
+    s.held = true;
+  } else if (how == SIG_SETMASK || how == SIG_UNBLOCK) {
+    s.held = false;
+    if (s.endPending) endNow(s);
+  }
+  return 0;
+}
 
 }  // namespace recio::os::sys

@@ -51,7 +51,20 @@ void clearStandardStreams();
 int openDescriptors();
 
 // The system calls, as counted and logged.
-enum class Call { Open, Control, StatAt, Stat, Read, Write, WriteAt, Seek, Cut, Close, Duplicate };
+enum class Call {
+  Open,
+  Control,
+  StatAt,
+  Stat,
+  Read,
+  Write,
+  WriteAt,
+  Seek,
+  Cut,
+  Close,
+  Duplicate,
+  Mask,
+};
 
 struct CallRecord {
   Call call;
@@ -62,9 +75,16 @@ struct CallRecord {
 const char* callName(Call call);
 
 enum class FaultKind {
-  Fail,       // fails with the error and has no effect (a close frees its descriptor still)
-  Interrupt,  // fails with EINTR before any effect (a close frees its descriptor still)
+  // Fails with the error and has no effect (a close frees its descriptor
+  // still; a sigprocmask, which cannot fail, is made as planned).
+  Fail,
+  Interrupt,  // fails with EINTR before any effect (as Fail)
   Short,      // a read or write moves half the bytes asked, at least one
+  // The run ends before the call, as a signal that ends the process would
+  // end it: the call has no effect, every descriptor is closed and the run
+  // is left with Ended. While the signals that end a run are held (a
+  // sigprocmask that blocks them), the end waits until they are let go.
+  End,
 };
 
 struct Fault {
@@ -73,7 +93,15 @@ struct Fault {
   int error = 0;
 };
 
+// Thrown out of the call at which the run was ended (FaultKind::End). Until
+// the next reset every call fails with EBADF and is neither counted nor
+// logged: the process is gone.
+struct Ended {};
+
 void addFault(const Fault& fault);
+// Puts the entry under the name just before the call (as another process
+// could between two calls of the run); the call then goes on.
+void replaceBefore(long call, const std::string& name, Entry entry);
 
 // A fault of the plan that a call met, with the call.
 struct FiredFault {

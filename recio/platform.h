@@ -56,6 +56,25 @@ struct Identity {
 // a closed stream).
 bool identityOf(File file, Identity& id);
 
+// Whether two open files are one file, as far as the system can tell: where
+// both are files on a disk and the identity of either cannot be learned, the
+// answer is Unknown.
+enum class Sameness { Different, Same, Unknown };
+Sameness sameFile(File a, File b);
+
+// How many names (hard links) the open file has; 0 when it cannot be told.
+std::uint64_t namesOf(File file);
+
+// Whether the open file belongs to neither the user the run runs as nor
+// the folder's owner, in a folder where every user may create files (as a
+// shared temporary folder), so that it may have been put there for the run
+// to write through. False where the system has no such owners.
+bool plantedByOther(Folder folder, File file);
+
+// Whether the open file is the folder's own entry of that name, not a file
+// reached through a link: true where the system cannot tell otherwise.
+bool isOwnEntry(Folder folder, const std::string& name, File file);
+
 enum class Access { ReadWrite, Read, Write };
 
 struct OpenOptions {
@@ -102,6 +121,14 @@ int close(File file);
 // process.
 void prepareProcess();
 
+// Holds the signals that end a process from outside (an interrupt, a
+// termination request, a hangup, a quit; Ctrl-C and Ctrl-Break on Windows)
+// while a file is written over in place and cut, so that a run that is ended
+// then ends after the file is whole; releaseSignals lets a held one end the
+// process.
+void holdSignals();
+void releaseSignals();
+
 // What an error means, as far as the layer tells errors apart.
 enum class ErrorKind {
   None,
@@ -113,6 +140,7 @@ enum class ErrorKind {
   ReadOnlyFileSystem,
   NotPositionable,
   AccessDenied,
+  NotPermitted,  // the file may not be changed (immutable or append-only)
   Locked,
   ReaderGone,
   IsFolder,

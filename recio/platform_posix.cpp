@@ -78,6 +78,34 @@ bool identityOf(File file, Identity& id) {
   return true;
 }
 
+Sameness sameFile(File a, File b) {
+  Identity x;
+  Identity y;
+  if (!identityOf(a, x) || !identityOf(b, y)) return Sameness::Different;
+  return x == y ? Sameness::Same : Sameness::Different;
+}
+
+std::uint64_t namesOf(File file) {
+  struct stat st;
+  if (file < 0 || again([&] { return sys::fstat(file, &st); }) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_nlink);
+}
+
+bool plantedByOther(Folder folder, File file) {
+  struct stat st;
+  struct stat at;
+  if (again([&] { return sys::fstat(file, &st); }) != 0) return false;
+  if (st.st_uid == sys::geteuid()) return false;
+  if (again([&] { return sys::fstatat(folder, ".", &at, 0); }) != 0) return false;
+  // The folder's owner may put files there in any case.
+  return (at.st_mode & S_IWOTH) != 0 && st.st_uid != at.st_uid;
+}
+
+bool isOwnEntry(Folder, const std::string&, File) {
+  // The name has no folder part and its final link is never followed.
+  return true;
+}
+
 int openAt(Folder folder, const std::string& name, const OpenOptions& options, File& file) {
   int flags = O_CLOEXEC | O_NOCTTY;
   switch (options.access) {
@@ -188,6 +216,24 @@ void prepareProcess() {
   sys::ignoreSignals();
 }
 
+namespace {
+
+// The signal mask before holdSignals.
+sigset_t heldFrom;
+
+}  // namespace
+
+void holdSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+  sys::sigprocmask(SIG_BLOCK, &ending, &heldFrom);
+}
+
+void releaseSignals() {
+  sys::sigprocmask(SIG_SETMASK, &heldFrom, nullptr);
+}
+
 #ifndef RECIO_MEMORY_SYSTEM
 void sys::ignoreSignals() {
   std::signal(SIGPIPE, SIG_IGN);
@@ -212,8 +258,9 @@ ErrorKind errorKind(int error) {
     case ESPIPE:
       return ErrorKind::NotPositionable;
     case EACCES:
-    case EPERM:
       return ErrorKind::AccessDenied;
+    case EPERM:
+      return ErrorKind::NotPermitted;
     case EPIPE:
       return ErrorKind::ReaderGone;
     case EISDIR:

@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 #include "recio/platform.h"
@@ -148,14 +149,111 @@ Kind kindOf(File file) {
   return kindOfAttributes(info.dwFileAttributes, false);
 }
 
-bool identityOf(File file, Identity& id) {
-  Entry* e = entryOf(file);
-  if (e == nullptr || ::GetFileType(e->handle) != FILE_TYPE_DISK) return false;
+namespace {
+
+// The identity of a file on a disk. The file-id information is asked first:
+// it is given also for a standard handle that Wine made from a file the
+// shell redirected to, where the older by-handle information is refused.
+bool identityOfHandle(HANDLE h, Identity& id) {
+  FILE_ID_INFO ids;
+  if (::GetFileInformationByHandleEx(h, FileIdInfo, &ids, sizeof ids) != 0) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    static_assert(sizeof ids.FileId.Identifier == 16);
+    std::memcpy(&low, ids.FileId.Identifier, 8);
+    std::memcpy(&high, ids.FileId.Identifier + 8, 8);
+    id = Identity{ids.VolumeSerialNumber ^ high, low};
+    return true;
+  }
   BY_HANDLE_FILE_INFORMATION info;
-  if (::GetFileInformationByHandle(e->handle, &info) == 0) return false;
+  if (::GetFileInformationByHandle(h, &info) == 0) return false;
   id = Identity{info.dwVolumeSerialNumber,
                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   return true;
+}
+
+// The final path of the open file ("\\?\C:\games\temp"), empty when the
+// system does not give it.
+std::wstring finalPathOf(HANDLE h) {
+  std::wstring p(MAX_PATH, L'\0');
+  DWORD n = ::GetFinalPathNameByHandleW(h, p.data(), static_cast<DWORD>(p.size()), 0);
+  if (n >= p.size()) {
+    p.resize(n + 1);
+    n = ::GetFinalPathNameByHandleW(h, p.data(), static_cast<DWORD>(p.size()), 0);
+  }
+  if (n == 0 || n >= p.size()) return {};
+  p.resize(n);
+  return p;
+}
+
+bool samePath(const std::wstring& a, const std::wstring& b) {
+  return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool identityOf(File file, Identity& id) {
+  Entry* e = entryOf(file);
+  if (e == nullptr || ::GetFileType(e->handle) != FILE_TYPE_DISK) return false;
+  return identityOfHandle(e->handle, id);
+}
+
+Sameness sameFile(File a, File b) {
+  Entry* x = entryOf(a);
+  Entry* y = entryOf(b);
+  if (x == nullptr || y == nullptr || ::GetFileType(x->handle) != FILE_TYPE_DISK ||
+      ::GetFileType(y->handle) != FILE_TYPE_DISK) {
+    return Sameness::Different;
+  }
+  Identity i;
+  Identity j;
+  if (identityOfHandle(x->handle, i) && identityOfHandle(y->handle, j)) {
+    // Wine gives a redirected standard handle its file's index but no
+    // volume (0): the same index then counts as the same file.
+    const bool volumes = i.device == j.device || i.device == 0 || j.device == 0;
+    return volumes && i.index == j.index ? Sameness::Same : Sameness::Different;
+  }
+  const std::wstring p = finalPathOf(x->handle);
+  const std::wstring q = finalPathOf(y->handle);
+  if (p.empty() || q.empty()) return Sameness::Unknown;
+  return samePath(p, q) ? Sameness::Same : Sameness::Different;
+}
+
+std::uint64_t namesOf(File file) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return 0;
+  FILE_STANDARD_INFO info;
+  if (::GetFileInformationByHandleEx(e->handle, FileStandardInfo, &info, sizeof info) == 0) {
+    return 0;
+  }
+  return info.NumberOfLinks;
+}
+
+bool plantedByOther(Folder, File) {
+  // Files here are shared through their access lists, not by owner and mode.
+  return false;
+}
+
+bool isOwnEntry(Folder folder, const std::string& name, File file) {
+  // A link that the system shows as a plain file (Wine shows a Unix symbolic
+  // link so) is seen by where the opened file really is.
+  Entry* e = entryOf(file);
+  if (e == nullptr) return true;
+  const std::wstring got = finalPathOf(e->handle);
+  std::wstring at =
+      folder == currentFolder || folder < 0 || static_cast<std::size_t>(folder) >= folders().size()
+          ? std::wstring(L".")
+          : folders()[static_cast<std::size_t>(folder)];
+  HANDLE f = ::CreateFileW(at.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return true;
+  std::wstring own = finalPathOf(f);
+  ::CloseHandle(f);
+  if (got.empty() || own.empty()) return true;
+  if (own.back() != L'\\') own += L'\\';
+  own += wide(name);
+  return samePath(got, own);
 }
 
 int openAt(Folder folder, const std::string& name, const OpenOptions& options, File& file) {
@@ -298,9 +396,35 @@ int close(File file) {
   return r;
 }
 
+namespace {
+
+// Held while a file is written over and cut: a Ctrl-C or Ctrl-Break that
+// comes then waits for it before the process is ended.
+SRWLOCK rewriting = SRWLOCK_INIT;
+
+BOOL WINAPI onConsoleControl(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    ::AcquireSRWLockExclusive(&rewriting);
+    ::ReleaseSRWLockExclusive(&rewriting);
+  }
+  return FALSE;  // the system's own handling ends the process
+}
+
+}  // namespace
+
 void prepareProcess() {
   // No signal stands in for a failing write here, and a missing standard
-  // handle is never given to a file that is opened later.
+  // handle is never given to a file that is opened later. Ctrl-C and
+  // Ctrl-Break wait for a file being written over.
+  ::SetConsoleCtrlHandler(onConsoleControl, TRUE);
+}
+
+void holdSignals() {
+  ::AcquireSRWLockExclusive(&rewriting);
+}
+
+void releaseSignals() {
+  ::ReleaseSRWLockExclusive(&rewriting);
 }
 
 ErrorKind errorKind(int error) {

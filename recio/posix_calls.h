@@ -7,6 +7,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -29,6 +30,8 @@ int ftruncate(int fd, off_t length);
 int close(int fd);
 int dup2(int fd, int to);
 void ignoreSignals();
+uid_t geteuid();
+int sigprocmask(int how, const sigset_t* set, sigset_t* old);
 
 #else
 
@@ -68,6 +71,12 @@ inline int dup2(int fd, int to) {
 // A write to a pipe whose reader has gone, or past the process's file size
 // limit, fails as a write rather than killing the process.
 void ignoreSignals();
+inline uid_t geteuid() {
+  return ::geteuid();
+}
+inline int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
+  return ::sigprocmask(how, set, old);
+}
 
 #endif
 

@@ -119,6 +119,13 @@ struct Opened {
   bool canRead = true;
   bool canWrite = true;
   bool created = false;
+  // The file was not there and the create failed (fd is noFile).
+  bool missing = false;
+  // The error that refused the open for writing of a file opened for
+  // reading only.
+  int writeRefusal = 0;
+  // An input opened for reading only: a write statement opens it again.
+  bool reopenForWriting = false;
 };
 
 // A file that the run has opened, known by its identity, so that the
@@ -145,83 +152,125 @@ int tryOpen(const RunState& s, const std::string& path, os::Access access, bool 
   return os::openAt(s.setup.dir, path, os::OpenOptions{access, createNew, noFollow}, fd);
 }
 
-// Whether an open for reading and writing that failed with the error may
-// work for reading or writing only.
+// Whether an open that failed with the error may work with less access.
 bool reasonToOpenForLess(int error) {
   switch (os::errorKind(error)) {
     case os::ErrorKind::TooManyOpen:
     case os::ErrorKind::SystemLimit:
     case os::ErrorKind::InputOutput:
+    case os::ErrorKind::TooManyLinks:
       return false;
     default:
       return true;
   }
 }
 
-// The open of a file that exists or does not: read and write, else read
-// only, else write only; a missing file is created readable and writable.
-// noFollow comes with every attempt. On failure fd is noFile and the
-// returned error says why.
-Opened openFile(const RunState& s, const std::string& path, bool noFollow, int& error) {
-  Opened o;
-  error = tryOpen(s, path, os::Access::ReadWrite, false, noFollow, o.fd);
-  if (error == 0) return o;
-  if (os::errorKind(error) == os::ErrorKind::NotFound) {
-    error = tryOpen(s, path, os::Access::ReadWrite, true, noFollow, o.fd);
-    if (error == 0) {
-      o.created = true;
+// The open of a file that exists or does not. An input, which the run only
+// reads, is opened for reading, else (a plain file that may not be read)
+// for writing only; the scratch file for reading and writing, else reading
+// only, else writing only, and never through a final symbolic link. A
+// missing file is created readable and writable by an exclusive create; a
+// file that appears in its place between the look and the create is opened
+// as it is found, once. On failure fd is noFile and the returned error says
+// why: that of the first open tried, or of the create.
+Opened openFile(const RunState& s, const std::string& path, bool scratch, int& error) {
+  const bool noFollow = scratch;
+  for (int round = 0;; ++round) {
+    Opened o;
+    o.canWrite = scratch;
+    error =
+        tryOpen(s, path, scratch ? os::Access::ReadWrite : os::Access::Read, false, noFollow, o.fd);
+    if (error == 0) return o;
+    if (os::errorKind(error) == os::ErrorKind::NotFound) {
+      o.canWrite = true;
+      error = tryOpen(s, path, os::Access::ReadWrite, true, noFollow, o.fd);
+      if (error == 0) {
+        o.created = true;
+        return o;
+      }
+      if (os::errorKind(error) == os::ErrorKind::Exists && round == 0) continue;
+      o.fd = os::noFile;
+      o.missing = os::errorKind(error) != os::ErrorKind::Exists;
       return o;
     }
-    // A name that leads nowhere is a symbolic link to a missing file: the
-    // exclusive create neither follows it nor creates anything.
-    if (os::errorKind(error) == os::ErrorKind::Exists &&
-        os::kindAt(s.setup.dir, path, false) == os::Kind::Link) {
-      std::string m = path + " is a symbolic link to a file that does not exist";
-      failRun(Statement::Open, path, Failure::OpenAppeared, m);
+    // Out of descriptors, a failing device, a link where none may be:
+    // opening for less would fail the same way, or give a unit that refuses
+    // what the run asks of it.
+    if (!reasonToOpenForLess(error)) return Opened{};
+    const int first = error;
+    if (scratch) {
+      o.canWrite = false;
+      o.writeRefusal = first;
+      error = tryOpen(s, path, os::Access::Read, false, noFollow, o.fd);
+      if (error == 0) return o;
+      if (!reasonToOpenForLess(error)) return Opened{};
+    } else if (os::kindAt(s.setup.dir, path, true) != os::Kind::Plain) {
+      // A FIFO or device opened for writing would wait for a reader.
+      return Opened{};
     }
-    failRunOnError(Statement::Open, path, openFailure(error), error);
-  }
-  // Out of descriptors or a failing device: opening for less would fail
-  // the same way, or give a unit that refuses what the run asks of it.
-  if (!reasonToOpenForLess(error)) {
-    o.fd = os::noFile;
+    o.canRead = false;
+    o.canWrite = true;
+    o.writeRefusal = 0;
+    error = tryOpen(s, path, os::Access::Write, false, noFollow, o.fd);
+    // When no way of opening works, the error said is that of the open that
+    // was asked for.
+    if (error != 0) {
+      error = first;
+      return Opened{};
+    }
     return o;
   }
-  const int first = error;
-  o.canWrite = false;
-  error = tryOpen(s, path, os::Access::Read, false, noFollow, o.fd);
-  if (error == 0) return o;
-  if (!reasonToOpenForLess(error)) {
-    o.fd = os::noFile;
-    return o;
-  }
-  o.canRead = false;
-  o.canWrite = true;
-  error = tryOpen(s, path, os::Access::Write, false, noFollow, o.fd);
-  // When no way of opening works, the error said is that of the open that
-  // was asked for.
-  if (error != 0) {
-    o.fd = os::noFile;
-    error = first;
-  }
-  return o;
 }
 
-// An input that exists and is neither a regular file nor a folder (a FIFO, a
-// pipe, a terminal) is opened for reading only and read as a stream: opened
-// for writing as well, the run would be its own writer and never see the end.
-Opened openInput(const RunState& s, const std::string& path) {
-  os::Kind kind = os::kindAt(s.setup.dir, path, true);
-  if (kind != os::Kind::Missing && kind != os::Kind::Plain && kind != os::Kind::Folder) {
-    Opened o;
-    int e = tryOpen(s, path, os::Access::Read, false, false, o.fd);
-    if (e != 0) failRunOnError(Statement::Open, path, openFailure(e), e);
-    o.canWrite = false;
-    return o;
-  }
+[[noreturn]] void refuseOpen(const std::string& path, os::File fd, const std::string& message) {
+  if (fd != os::noFile) os::close(fd);
+  failRun(Statement::Open, path, Failure::OpenDenied, message);
+}
+
+// An input that is the file that standard output or standard error goes to
+// would be written over by the listing or the report: the run ends before
+// any byte is written. The report goes to standard error, unless that is
+// the input too; then no word can be said without changing it.
+void refuseOutputInto(RunState& s, const std::string& path, os::File fd) {
+  const bool intoOut = os::sameFile(fd, s.setup.out) == os::Sameness::Same;
+  const bool intoErr = os::sameFile(fd, s.setup.err) == os::Sameness::Same;
+  if (!intoOut && !intoErr) return;
+  if (intoErr) s.reported = true;
+  refuseOpen(path, fd,
+             path + " is the same file as " + (intoOut ? "standard output" : "standard error"));
+}
+
+// An input is only read: opened for reading, it is read as whatever was
+// opened (a FIFO or a pipe as the stream it is, never with the run as its
+// own writer). Only a missing input is created.
+Opened openInput(RunState& s, const std::string& path) {
   int e = 0;
   Opened o = openFile(s, path, false, e);
-  if (e != 0) failRunOnError(Statement::Open, path, openFailure(e), e);
+  if (e != 0) {
+    using os::ErrorKind;
+    const ErrorKind kind = os::errorKind(e);
+    if (kind == ErrorKind::Exists) {
+      // Neither there to open nor creatable: a symbolic link that leads
+      // nowhere, which the exclusive create neither follows nor replaces.
+      const os::Kind here = os::kindAt(s.setup.dir, path, false);
+      if (here == os::Kind::Link || here == os::Kind::Missing) {
+        std::string m = path + " is a symbolic link to a file that does not exist";
+        failRun(Statement::Open, path, Failure::OpenAppeared, m);
+      }
+    }
+    // Said as what it is: the file is missing, and the folder refuses it.
+    if (o.missing && (kind == ErrorKind::AccessDenied || kind == ErrorKind::NotPermitted ||
+                      kind == ErrorKind::ReadOnlyFileSystem)) {
+      failRun(Statement::Open, path, openFailure(e),
+              path + " does not exist and cannot be created in this folder: " +
+                  std::string(osErrorWords(e)));
+    }
+    failRunOnError(Statement::Open, path, openFailure(e), e);
+  }
+  if (os::kindOf(o.fd) == os::Kind::Plain) {
+    refuseOutputInto(s, path, o.fd);
+    o.reopenForWriting = o.canRead && !o.canWrite;
+  }
   return o;
 }
 
@@ -243,18 +292,34 @@ const char* refusedKind(os::Kind kind) {
 }
 
 [[noreturn]] void refuseScratch(const std::string& path, os::File fd, std::string_view what) {
-  if (fd != os::noFile) os::close(fd);
   std::string m = path;
   m += " is ";
   m += what;
-  failRun(Statement::Open, path, Failure::OpenDenied, m);
+  refuseOpen(path, fd, m);
 }
 
-// The scratch file is written, so it must be a plain file of the folder:
-// never followed through a symbolic link, never a device, FIFO or socket, and
-// never a file that the run reads or writes its standard streams to. The
-// checks look at the file that was opened, so nothing can be swapped in
-// between; a folder is let through, to fail at its first write-out.
+// Refuses the scratch file when it is, or may be, the file that the stream
+// goes to.
+void refuseStream(const std::string& path, os::File fd, os::File stream,
+                  std::string_view streamName) {
+  switch (os::sameFile(fd, stream)) {
+    case os::Sameness::Same:
+      refuseScratch(path, fd, "the same file as " + std::string(streamName));
+    case os::Sameness::Unknown:
+      refuseOpen(path, fd,
+                 "cannot tell whether " + path + " is the same file as " + std::string(streamName));
+    case os::Sameness::Different:
+      break;
+  }
+}
+
+// The scratch file is written, so it must be a plain file of the folder and
+// of the user alone: never followed through a symbolic link, never a device,
+// FIFO or socket, never a file that the run reads or writes its standard
+// streams to, never a file with another name elsewhere, and never another
+// user's file in a folder that others may write. The checks look at the
+// file that was opened, so nothing can be swapped in between; a folder is
+// let through, to fail at its first write-out.
 Opened openScratch(const RunState& s, const std::string& path) {
   // Looked at before the open as well, so that a device or FIFO is never
   // even opened.
@@ -264,12 +329,21 @@ Opened openScratch(const RunState& s, const std::string& path) {
   int e = 0;
   Opened o = openFile(s, path, true, e);
   if (e != 0) {
-    if (os::errorKind(e) == os::ErrorKind::TooManyLinks) {
+    // A symbolic link found by the open itself, or in the place of a
+    // missing file when the create came (where links cannot be seen, the
+    // name is missing to the look and there to the create).
+    const os::ErrorKind kind = os::errorKind(e);
+    const os::Kind here =
+        kind == os::ErrorKind::Exists ? os::kindAt(s.setup.dir, path, false) : os::Kind::Plain;
+    if (kind == os::ErrorKind::TooManyLinks || here == os::Kind::Missing) {
       refuseScratch(path, os::noFile, "a symbolic link");
     }
+    if (const char* k = refusedKind(here)) refuseScratch(path, os::noFile, k);
     failRunOnError(Statement::Open, path, openFailure(e), e);
   }
-  if (const char* kind = refusedKind(os::kindOf(o.fd))) refuseScratch(path, o.fd, kind);
+  const os::Kind kind = os::kindOf(o.fd);
+  if (const char* what = refusedKind(kind)) refuseScratch(path, o.fd, what);
+  if (!os::isOwnEntry(s.setup.dir, path, o.fd)) refuseScratch(path, o.fd, "a symbolic link");
   os::Identity id;
   if (os::identityOf(o.fd, id)) {
     const OpenedFiles& opened = openedFiles();
@@ -277,12 +351,15 @@ Opened openScratch(const RunState& s, const std::string& path) {
       const OpenedFile& f = opened.files[i];
       if (f.id == id) refuseScratch(path, o.fd, "the same file as " + f.name);
     }
-    os::Identity other;
-    if (os::identityOf(s.setup.out, other) && other == id) {
-      refuseScratch(path, o.fd, "the same file as standard output");
+  }
+  refuseStream(path, o.fd, s.setup.out, "standard output");
+  refuseStream(path, o.fd, s.setup.err, "standard error");
+  if (kind == os::Kind::Plain) {
+    if (os::namesOf(o.fd) > 1) {
+      refuseOpen(path, o.fd, path + " has more than one name (a hard link)");
     }
-    if (os::identityOf(s.setup.err, other) && other == id) {
-      refuseScratch(path, o.fd, "the same file as standard error");
+    if (os::plantedByOther(s.setup.dir, o.fd)) {
+      refuseOpen(path, o.fd, path + " belongs to another user, in a folder that others may write");
     }
   }
   return o;
@@ -304,12 +381,16 @@ namespace {
 enum class Opening { Input, InputReadOnly, Scratch };
 
 // An input that a run with options names is only read: never created, never
-// opened for writing, so the run changes nothing in its folder.
-Opened openReadOnly(const RunState& s, const std::string& path) {
+// opened for writing, so the run changes nothing in its folder. Like any
+// input, it may not be the file the run's output goes to.
+Opened openReadOnly(RunState& s, const std::string& path) {
   Opened o;
   o.canWrite = false;
   int e = tryOpen(s, path, os::Access::Read, false, false, o.fd);
-  if (e == 0) return o;
+  if (e == 0) {
+    if (os::kindOf(o.fd) == os::Kind::Plain) refuseOutputInto(s, path, o.fd);
+    return o;
+  }
   if (os::errorKind(e) == os::ErrorKind::NotFound) {
     if (os::kindAt(s.setup.dir, path, false) == os::Kind::Link) {
       failRun(Statement::Open, path, Failure::OpenAppeared,
@@ -347,7 +428,9 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
   }
   rememberOpened(o.fd, path);
 
-  auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created);
+  auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created,
+                         o.writeRefusal);
+  if (o.reopenForWriting) u->openForWritingWhenWritten();
   s.units[s.unitCount++] = u;
   if (static_cast<unsigned>(unit) < RunState::directUnits) s.numbered[unit] = u;
 }

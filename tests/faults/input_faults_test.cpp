@@ -1,12 +1,17 @@
 // Inputs that a run cannot use as files: a folder in the input's place, an
 // input that may not be read or may only be written, a missing input in a
-// folder that may not be written, and too many open files. Each program ends
-// with the one report for its input, prints nothing, and leaves the folder
-// as it found it; an input that may only be read is listed as usual.
+// folder that may not be written, too many open files, and an input that is
+// the file standard output or standard error goes to. Each program ends
+// with the one report for its input (none when the report would go into
+// the input), prints nothing, and leaves the folder as it found it; an
+// input that may only be read is listed as usual.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tests/faults/fault_support.h"
 
@@ -55,6 +60,7 @@ TEST(InputFaults, InputThatMayNotBeReadFailsAndStaysAsItWas) {
       TempDir dir;
       dir.write(p.input, p.bytes);
       ::chmod((dir.path() / p.input).c_str(), c.fileMode);
+      SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
       auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0755));
       EXPECT_EQ(r.status, 1);
       EXPECT_BYTES_EQ(reportSaying(c.statement, p.input, c.failure, c.message), r.err);
@@ -73,6 +79,7 @@ TEST(InputFaults, InputThatMayOnlyBeReadIsListedAsUsual) {
     dir.write(p.input, p.bytes);
     ::chmod((dir.path() / p.input).c_str(), 0444);
     // The folder stays writable for dbdump's scratch file.
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
     auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0777));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_BYTES_EQ(normal.out, r.out);
@@ -81,15 +88,77 @@ TEST(InputFaults, InputThatMayOnlyBeReadIsListedAsUsual) {
   }
 }
 
-TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
+TEST(InputFaults, AnInputIsOpenedForReadingOnly) {
+  // A program that watches the folder sees the input closed after reading,
+  // never after writing, so it never thinks the input changed.
   for (const Program& p : programs()) {
     SCOPED_TRACE(p.name);
     TempDir dir;
+    dir.write(p.input, p.bytes);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE), 0);
+    auto r = runIn(p.binary, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::set<std::string> written;
+    std::set<std::string> read;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->len > 0) ((e->mask & IN_CLOSE_WRITE) != 0 ? written : read).insert(e->name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    ::close(watch);
+    EXPECT_EQ(written.count(p.input), 0u);
+    EXPECT_EQ(read.count(p.input), 1u);
+  }
+}
+
+TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
+  // The report says that the file is missing, not that it was refused.
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
     auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0555));
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES_EQ(report("OPEN", p.input, Failure::OpenDenied), r.err);
+    EXPECT_BYTES_EQ(
+        reportSaying(
+            "OPEN", p.input, Failure::OpenDenied,
+            p.input + " does not exist and cannot be created in this folder: access denied"),
+        r.err);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(contents(dir), Folder{});
+  }
+}
+
+TEST(InputFaults, InputThatIsStandardOutputOrErrorIsRefusedBeforeAnyByte) {
+  // savedump 1<> morvaine.sv, maplist >> morvdat.asc: the listing would go
+  // over the input. With standard error there, even the report would. An
+  // input named with -f, or read for a JSON document, is refused alike.
+  for (const bool isOut : {true, false}) {
+    for (const Program& p : programs()) {
+      for (const std::vector<std::string>& args :
+           {std::vector<std::string>{}, {"-f", p.input}, {"--json"}}) {
+        SCOPED_TRACE(std::string(isOut ? "standard output, " : "standard error, ") + p.name +
+                     (args.empty() ? "" : " " + args[0]));
+        TempDir dir;
+        dir.write(p.input, p.bytes);
+        RunOptions o;
+        o.args = args;
+        (isOut ? o.stdoutPath : o.stderrPath) = (dir.path() / p.input).string();
+        auto r = runIn(p.binary, dir, o);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_BYTES_EQ(isOut ? reportSaying("OPEN", p.input, Failure::OpenDenied,
+                                             p.input + " is the same file as standard output")
+                              : std::string(),
+                        r.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+      }
+    }
   }
 }
 

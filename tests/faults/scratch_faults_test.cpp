@@ -2,8 +2,10 @@
 // "mv.dat" is fine: the travel section is printed in full, the text-store
 // section stops where the scratch file failed, the report names "temp", and
 // "temp" is left exactly as the failing statement leaves it. A "temp" that is
-// not a plain file of the folder, or that is the database or the listing
-// itself, is refused at its open and nothing is written through it.
+// not a plain file of the folder, that has another name, that another user
+// may have put in a folder open to all, or that is the database, the listing
+// or the report itself, is refused at its open and nothing is written
+// through it.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -90,6 +92,7 @@ TEST(ScratchFaults, TempThatCannotBeCreatedOrWrittenEndsTheTextStoreSection) {
       dir.write("temp", *c.temp);
       ::chmod((dir.path() / "temp").c_str(), c.tempMode);
     }
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
     auto r = runIn(db.binary, dir, asOrdinaryUser(dir, c.folderMode));
     std::string out = normal.out;
     if (c.printed == Printed::Travel) out = normal.out.substr(0, travelEnd) + "\r\n";
@@ -134,7 +137,7 @@ TEST(ScratchFaults, TempThatIsNotAPlainFileOfItsOwnIsRefusedAtItsOpen) {
     const char* name;
     // Puts the "temp" in place; false when this system or user cannot.
     std::function<bool(const TempDir& dir, const fs::path& victim)> make;
-    const char* why;
+    const char* message;
   };
   const Case cases[] = {
       {"a link to a file elsewhere",
@@ -142,38 +145,44 @@ TEST(ScratchFaults, TempThatIsNotAPlainFileOfItsOwnIsRefusedAtItsOpen) {
          fs::create_symlink(v, d.path() / "temp");
          return true;
        },
-       "a symbolic link"},
+       "temp is a symbolic link"},
       {"a link that leads nowhere",
        [](const TempDir& d, const fs::path& v) {
          fs::create_symlink(v.parent_path() / "nowhere", d.path() / "temp");
          return true;
        },
-       "a symbolic link"},
+       "temp is a symbolic link"},
       {"a link to the database",
        [](const TempDir& d, const fs::path&) {
          fs::create_symlink("mv.dat", d.path() / "temp");
          return true;
        },
-       "a symbolic link"},
+       "temp is a symbolic link"},
       {"a hard link to the database",
        [](const TempDir& d, const fs::path&) {
          fs::create_hard_link(d.path() / "mv.dat", d.path() / "temp");
          return true;
        },
-       "the same file as mv.dat"},
+       "temp is the same file as mv.dat"},
+      {"a hard link to a file elsewhere",
+       [](const TempDir& d, const fs::path& v) {
+         fs::create_hard_link(v, d.path() / "temp");
+         return true;
+       },
+       "temp has more than one name (a hard link)"},
       {"a FIFO",
        [](const TempDir& d, const fs::path&) {
          return ::mkfifo((d.path() / "temp").c_str(), 0666) == 0;
        },
-       "a FIFO"},
+       "temp is a FIFO"},
       {"a socket",
        [](const TempDir& d, const fs::path&) { return makeSocketFile(d.path() / "temp"); },
-       "a socket"},
+       "temp is a socket"},
       {"a device (made only where the user may)",
        [](const TempDir& d, const fs::path&) {
          return ::mknod((d.path() / "temp").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
        },
-       "a device"},
+       "temp is a device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,30 +196,90 @@ TEST(ScratchFaults, TempThatIsNotAPlainFileOfItsOwnIsRefusedAtItsOpen) {
     auto r = runIn(db.binary, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_BYTES_EQ(travel, r.out);
-    EXPECT_BYTES_EQ(
-        reportSaying("OPEN", "temp", Failure::OpenDenied, std::string("temp is ") + c.why), r.err);
+    EXPECT_BYTES_EQ(reportSaying("OPEN", "temp", Failure::OpenDenied, c.message), r.err);
     EXPECT_EQ(contents(dir), before);
     EXPECT_EQ(contents(elsewhere), (Folder{{"notes.txt", "a user's notes\n"}}));
   }
 }
 
-TEST(ScratchFaults, TempThatIsTheListingItselfIsRefused) {
-  // dbdump > temp: the listing goes to "temp" as standard output, and the
-  // scratch file is not written over it.
+TEST(ScratchFaults, AnotherUsersTempInAFolderOpenToAllIsRefused) {
+  // In a folder where every user may create files, a "temp" that belongs to
+  // neither the user who runs dbdump nor the folder's owner may have been
+  // put there to be written through: refused, even for root and at mode 444.
+  // The folder's own files and the user's own are used as ever. Only root
+  // can give a file to another user, so the rows need root.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give temp to another user";
+  const Program& db = program("dbdump");
+  const RunResult normal = normalRun(db);
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  const std::string travel = normal.out.substr(0, normal.out.find("\r\n\f\b \rlines")) + "\r\n";
+  const std::string old = "another user's bytes\r\n";
+  struct Case {
+    const char* name;
+    unsigned folderMode;
+    unsigned owner;  // of "temp"
+    unsigned mode;   // of "temp"
+    bool asRoot;     // run as root, else as an ordinary user
+    bool refused;
+  };
+  const Case cases[] = {
+      {"root, a user's read-only temp, folder open to all", 0777, testing_support::kNobody, 0444,
+       true, true},
+      {"a user, another user's temp, folder open to all", 0777, testing_support::kNobody - 1, 0666,
+       false, true},
+      {"a user, the folder owner's temp, folder open to all", 0777, 0, 0666, false, false},
+      {"root, a user's temp, folder only root may write", 0755, testing_support::kNobody, 0666,
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write(db.input, db.bytes);
+    dir.write("temp", old);
+    ASSERT_EQ(::chown((dir.path() / "temp").c_str(), c.owner, c.owner), 0);
+    ::chmod((dir.path() / "temp").c_str(), c.mode);
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
+    RunOptions o = asOrdinaryUser(dir, c.folderMode);
+    o.ordinaryUser = !c.asRoot;
+    auto r = runIn(db.binary, dir, o);
+    if (c.refused) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_BYTES_EQ(travel, r.out);
+      EXPECT_BYTES_EQ(
+          reportSaying("OPEN", "temp", Failure::OpenDenied,
+                       "temp belongs to another user, in a folder that others may write"),
+          r.err);
+      EXPECT_EQ(contents(dir)["temp"], old);
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_BYTES_EQ(normal.out, r.out);
+      EXPECT_EQ(contents(dir)["temp"], "    -1\r\n");
+    }
+  }
+}
+
+TEST(ScratchFaults, TempThatIsTheListingOrTheReportItselfIsRefused) {
+  // dbdump > temp, dbdump 2> temp: the listing or the report goes to "temp"
+  // as a standard stream, and the scratch file is not written over it.
   const Program& db = program("dbdump");
   const RunResult normal = normalRun(db);
   const std::string travel = normal.out.substr(0, normal.out.find("\r\n\f\b \rlines")) + "\r\n";
-  TempDir dir;
-  dir.write(db.input, db.bytes);
-  dir.write("temp", "");
-  RunOptions o;
-  o.stdoutPath = (dir.path() / "temp").string();
-  auto r = runIn(db.binary, dir, o);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_BYTES_EQ(
-      reportSaying("OPEN", "temp", Failure::OpenDenied, "temp is the same file as standard output"),
-      r.err);
-  EXPECT_EQ(contents(dir), (Folder{{db.input, db.bytes}, {"temp", travel}}));
+  for (const bool isOut : {true, false}) {
+    const std::string stream = isOut ? "standard output" : "standard error";
+    SCOPED_TRACE(stream);
+    TempDir dir;
+    dir.write(db.input, db.bytes);
+    dir.write("temp", "");
+    RunOptions o;
+    (isOut ? o.stdoutPath : o.stderrPath) = (dir.path() / "temp").string();
+    auto r = runIn(db.binary, dir, o);
+    EXPECT_EQ(r.status, 1);
+    const std::string rep =
+        reportSaying("OPEN", "temp", Failure::OpenDenied, "temp is the same file as " + stream);
+    EXPECT_BYTES_EQ(isOut ? rep : std::string(), r.err);
+    EXPECT_BYTES_EQ(isOut ? std::string() : travel, r.out);
+    EXPECT_EQ(contents(dir), (Folder{{db.input, db.bytes}, {"temp", isOut ? travel : rep}}));
+  }
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 // calls; the fault sweep runs dbdump on it and on a chain through every
 // word): its first byte picks the program and folder, and
 // each following three bytes plan one fault: at which call, and whether the
-// call is interrupted, moves fewer bytes or fails, with which error. What
-// must hold is what the fault sweep checks (tests/support/fault_runs.h): a
-// run whose faults only interrupt or shorten calls is exactly the clean run;
-// a failing call ends the run with one report on its unit that names the
-// error, or the run is the clean one; the files are left as they may be.
+// call is interrupted, moves fewer bytes, fails, with which error, or ends
+// the run as a signal would. What must hold is what the fault sweep checks
+// (tests/support/fault_runs.h): a run whose faults only interrupt or shorten
+// calls is exactly the clean run; a failing call ends the run with one
+// report on its unit that names the error, or the run is the clean one; the
+// files are left as they may be, also by a run ended from outside.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -73,9 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 1; i + 2 < size && plan.size() < 8; i += 3) {
     mem::Fault f;
     f.call = 1 + data[i] % 48;
-    const unsigned k = data[i + 1] % 9;
+    const unsigned k = data[i + 1] % 10;
     f.kind = k == 0   ? mem::FaultKind::Interrupt
              : k == 1 ? mem::FaultKind::Short
+             : k == 2 ? mem::FaultKind::End
                       : mem::FaultKind::Fail;
     f.error = f.kind == mem::FaultKind::Fail ? errors[data[i + 2] % std::size(errors)] : 0;
     plan.push_back(f);
@@ -83,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Outcome o = runOnce(c.scenario, plan, false);
   const std::string files = checkFiles(c.scenario, o);
   FUZZ_CHECK(files.empty(), files + " after " + describe(o));
+  // Ended from outside: what the files hold is all that counts.
+  if (o.status == endedStatus) return 0;
   bool failed = false;
   for (const mem::FiredFault& f : o.fired) {
     if (f.fault.kind != mem::FaultKind::Fail) continue;

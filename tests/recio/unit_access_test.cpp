@@ -23,6 +23,7 @@ TEST(UnitAccess, WriteOnlyFileTakesItsRecordsButFailsTheFirstRead) {
   TempDir dir;
   dir.write("wo", "old contents\r\n");
   ::chmod((dir.path() / "wo").c_str(), 0222);
+  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
   auto r = runInProcessAsOrdinaryUser(dir, 0777, [] {
     static constexpr FormatProgram<"(I6)"> out;
     static constexpr FormatProgram<"(2A3)"> back;
@@ -44,6 +45,7 @@ TEST(UnitAccess, ReadOnlyFileReadsButFailsTheRewindThatWouldWriteItsBytes) {
   TempDir dir;
   dir.write("ro", "   5\n");
   ::chmod((dir.path() / "ro").c_str(), 0444);
+  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
   auto r = runInProcessAsOrdinaryUser(dir, 0777, [] {
     static constexpr FormatProgram<"(I4)"> n;
     openUnit(3, "ro");

@@ -21,10 +21,13 @@ namespace fs = std::filesystem;
 
 TEST(SavedumpPermissions, MissingFileInAFolderThatRefusesItIsTheOpenFailure) {
   TempDir dir;
+  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
   auto r = runIn(SAVEDUMP_BIN, dir, asOrdinaryUser(dir, 0505));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "\r\nrun-time error F6414: OPEN(morvaine.sv)\r\n- access denied\r\n");
+  EXPECT_EQ(r.err,
+            "\r\nrun-time error F6414: OPEN(morvaine.sv)\r\n"
+            "- morvaine.sv does not exist and cannot be created in this folder: access denied\r\n");
   EXPECT_EQ(dir.files().size(), 0u);
 }
 
@@ -36,6 +39,7 @@ TEST(SavedumpPermissions, ReadOnlySaveFileIsListedAndLeftAlone) {
   dir.write("morvaine.sv", file);
   fs::permissions(dir.path() / "morvaine.sv",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
   auto r = runIn(SAVEDUMP_BIN, dir, asOrdinaryUser(dir, 0705));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_BYTES_EQ(listingBytes(rec), r.out);

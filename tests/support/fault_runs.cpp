@@ -5,16 +5,26 @@
 #include <optional>
 
 #include "recio/program.h"
+#include "recio/run_state.h"
 
 namespace fault_runs {
 
-Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog) {
+Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog,
+                void (*plan)(void*), void* context) {
   mem::reset();
   for (const auto& [name, bytes] : sc.files) mem::putFile(name, bytes);
   for (const mem::Fault& f : faults) mem::addFault(f);
+  if (plan != nullptr) plan(context);
   mem::keepLog(keepLog);
   Outcome o;
-  o.status = recio::run(recio::RunSetup{}, sc.body);
+  try {
+    o.status = recio::run(recio::RunSetup{}, sc.body);
+  } catch (const mem::Ended&) {
+    // The process is gone: its units go without a call, as the system
+    // closes a dead process's files.
+    recio::dropUnits();
+    o.status = endedStatus;
+  }
   mem::keepLog(false);
   o.out = mem::standardOutput();
   o.err = mem::standardError();
@@ -54,6 +64,7 @@ std::vector<int> errorsOf(const mem::CallRecord& c) {
       return {EIO};
     case mem::Call::Control:
     case mem::Call::Duplicate:
+    case mem::Call::Mask:
       return {};
   }
   return {};
@@ -195,10 +206,14 @@ std::string checkFiles(const Scenario& sc, const Outcome& o) {
       bool fresh = before == sc.files.end() && bytes.empty();
       // A write-out that failed part way leaves the first bytes of the
       // record; when the cut after it failed too, the rest of the old bytes
-      // follow them.
-      bool partial = o.status == 1 && isRecordPrefix(bytes);
+      // follow them. The run may have been ended from outside after that.
+      bool failed = o.status == 1;
+      for (const mem::FiredFault& f : o.fired) {
+        failed = failed || (o.status == endedStatus && f.fault.kind == mem::FaultKind::Fail);
+      }
+      bool partial = failed && isRecordPrefix(bytes);
       bool uncut = false;
-      if (o.status == 1 && before != sc.files.end() && bytes.size() == before->second.size()) {
+      if (failed && before != sc.files.end() && bytes.size() == before->second.size()) {
         for (std::size_t k = 1; k <= 8 && k < bytes.size() && !uncut; ++k) {
           uncut = isRecordPrefix(bytes.substr(0, k)) && bytes.substr(k) == before->second.substr(k);
         }

@@ -21,8 +21,12 @@ struct Scenario {
   std::map<std::string, std::string> files;  // the folder before the run
 };
 
+// The status of a run that was ended from outside (FaultKind::End), as a
+// shell shows a process that SIGTERM ended.
+inline constexpr int endedStatus = 128 + 15;
+
 struct Outcome {
-  int status = -1;
+  int status = -1;  // endedStatus when the run was ended from outside
   std::string out;
   std::string err;
   // The folder after the run: a plain file's bytes, or nothing when they are
@@ -34,8 +38,12 @@ struct Outcome {
 };
 
 // Runs the scenario once with the faults planned, keeping the log of its
-// calls when asked (mem::log()).
-Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog);
+// calls when asked (mem::log()). A run ended from outside leaves its units
+// as a process that is gone leaves its files.
+// `plan`, when given, is called once the folder is made, to plan more (names
+// that change between calls, mem::replaceBefore).
+Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool keepLog,
+                void (*plan)(void*) = nullptr, void* context = nullptr);
 
 // The errors a call can really give, as far as the layer tells them apart.
 std::vector<int> errorsOf(const mem::CallRecord& c);
@@ -51,8 +59,10 @@ bool sameRun(const Outcome& a, const Outcome& b);
 
 // What must hold of every run, whatever its faults: the input files keep
 // their bytes, "temp" holds its old bytes or one record of six characters
-// (when it did not exist, nothing yet; after a failed cut, the record over
-// the old bytes), no other file appears, no descriptor stays open. Returns
+// (when it did not exist, nothing yet; after a failed write-out, the first
+// bytes of the record; after a failed cut, the record over the old bytes),
+// no other file appears, no descriptor stays open. A run ended from outside
+// leaves "temp" with its old bytes or one whole record, never a mix. Returns
 // what is wrong, or nothing.
 std::string checkFiles(const Scenario& sc, const Outcome& o);
 

@@ -26,10 +26,15 @@ InProcessResult runInProcessImpl(const TempDir& dir, recio::RunBody body, void* 
   // Standard output and error go to files of a folder of their own, so the
   // run's folder holds only what the run leaves there.
   static TempDir streams;
+  return runInProcessWithStreams(streams.path(), dir, body, context);
+}
+
+InProcessResult runInProcessWithStreams(const std::filesystem::path& streams, const TempDir& dir,
+                                        recio::RunBody body, void* context) {
   static std::atomic<unsigned> runs{0};
   const std::string n = std::to_string(runs++);
-  const std::filesystem::path outPath = streams.path() / ("out" + n);
-  const std::filesystem::path errPath = streams.path() / ("err" + n);
+  const std::filesystem::path outPath = streams / ("out" + n);
+  const std::filesystem::path errPath = streams / ("err" + n);
   recio::RunSetup setup;
   setup.out = createStream(outPath);
   setup.err = createStream(errPath);

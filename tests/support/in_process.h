@@ -2,6 +2,7 @@
 // process, in a temporary folder, capturing the console and the report.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "recio/program.h"
@@ -26,6 +27,10 @@ template <class F>
 InProcessResult runInProcessAsOrdinaryUser(const TempDir& dir, unsigned folderMode, F&& body);
 
 InProcessResult runInProcessImpl(const TempDir& dir, recio::RunBody body, void* context);
+// The run with its standard output and error in files of the folder streams,
+// removed again when read back.
+InProcessResult runInProcessWithStreams(const std::filesystem::path& streams, const TempDir& dir,
+                                        recio::RunBody body, void* context);
 InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned folderMode,
                                                recio::RunBody body, void* context);
 

@@ -40,6 +40,10 @@ std::string drain(int fd) {
 
 }  // namespace
 
+bool ordinaryUserReaches(const TempDir& dir) {
+  return ::geteuid() != 0 || passableByAnyone(dir.path().parent_path());
+}
+
 RunOptions asOrdinaryUser(const TempDir& dir, unsigned folderMode) {
   const fs::path parent = dir.path().parent_path();
   if (::geteuid() == 0 && !passableByAnyone(parent)) {
@@ -86,8 +90,8 @@ namespace fs = std::filesystem;
 // folders, or files this user may not read and write, is not recorded.
 void recordFixture(const std::string& binary, const TempDir& dir, const RunOptions& o) {
   const char* to = std::getenv("MORV_FIXTURE_DIR");
-  if (to == nullptr || *to == '\0' || o.stdoutPath || o.closeStdout || o.fileLimit ||
-      o.fileSizeLimit || o.ordinaryUser) {
+  if (to == nullptr || *to == '\0' || o.stdoutPath || o.stderrPath || o.closeStdout ||
+      o.fileLimit || o.fileSizeLimit || o.ordinaryUser) {
     return;
   }
   std::error_code ec;
@@ -119,8 +123,8 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
 // user) on a folder of plain files is also run with --json on a copy of the
 // folder as it was (tests/support/document_checks.h).
 bool checksDocument(const RunOptions& o) {
-  return o.args.empty() && !o.stdoutPath && !o.closeStdout && !o.fileLimit && !o.fileSizeLimit &&
-         !o.ordinaryUser;
+  return o.args.empty() && !o.stdoutPath && !o.closeStdout && !o.stderrPath && !o.fileLimit &&
+         !o.fileSizeLimit && !o.ordinaryUser;
 }
 
 }  // namespace
@@ -147,17 +151,20 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
     if (::chdir(dir.path().c_str()) != 0) ::_exit(125);
     int in = ::open("/dev/null", O_RDONLY);
     ::dup2(in, 0);
+    // A stream to a file given is opened for writing, not emptied;
+    // otherwise it goes to its pipe.
+    auto streamTo = [](const std::optional<std::string>& path, int pipeEnd, int fd) {
+      int f = path ? ::open(path->c_str(), O_WRONLY) : pipeEnd;
+      if (f < 0) ::_exit(125);
+      ::dup2(f, fd);
+      if (path) ::close(f);
+    };
     if (options.closeStdout) {
       ::close(1);
-    } else if (options.stdoutPath) {
-      int o = ::open(options.stdoutPath->c_str(), O_WRONLY);
-      if (o < 0) ::_exit(125);
-      ::dup2(o, 1);
-      ::close(o);
     } else {
-      ::dup2(outPipe[1], 1);
+      streamTo(options.stdoutPath, outPipe[1], 1);
     }
-    ::dup2(errPipe[1], 2);
+    streamTo(options.stderrPath, errPipe[1], 2);
     ::close(outPipe[0]);
     ::close(outPipe[1]);
     ::close(errPipe[0]);
@@ -214,6 +221,13 @@ bool writeAll(int fd, const std::string& bytes) {
 InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned folderMode,
                                                recio::RunBody body, void* context) {
   const RunOptions ordinary = asOrdinaryUser(dir, folderMode);
+  // The child's standard streams go to a folder that this process makes,
+  // gives to the child's user and removes, however the child ends: a folder
+  // the child made itself would outlive it, since it ends with _exit.
+  TempDir streams;
+  if (::geteuid() == 0 && ::chown(streams.path().c_str(), kNobody, kNobody) != 0) {
+    throw std::runtime_error("cannot give " + streams.path().string() + " to the ordinary user");
+  }
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = ::fork();
@@ -222,7 +236,7 @@ InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned fold
     // The result goes back as "<status> <out size> <err size>\n" and the bytes.
     ::close(fds[0]);
     if (ordinary.ordinaryUser && !becomeOrdinaryUser()) ::_exit(125);
-    InProcessResult r = runInProcessImpl(dir, body, context);
+    InProcessResult r = runInProcessWithStreams(streams.path(), dir, body, context);
     std::string msg = std::to_string(r.status) + " " + std::to_string(r.out.size()) + " " +
                       std::to_string(r.err.size()) + "\n" + r.out + r.err;
     ::_exit(writeAll(fds[1], msg) ? 0 : 124);

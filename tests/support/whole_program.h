@@ -22,6 +22,9 @@ struct RunOptions {
   // "/dev/full"); closed when closeStdout is set.
   std::optional<std::string> stdoutPath;
   bool closeStdout = false;
+  // Where standard error goes, opened for writing without being emptied:
+  // captured unless a path is given.
+  std::optional<std::string> stderrPath;
   // A limit on open descriptors for the child, when set.
   std::optional<long> fileLimit;
   // A limit in bytes on the size of the files the child writes, when set.
@@ -35,6 +38,18 @@ struct RunOptions {
 
 // The user that runs as an ordinary user become when the tests run as root.
 inline constexpr unsigned kNobody = 65534;
+
+// Whether a run as an ordinary user can reach the folder: always when the
+// tests do not run as root; as root, when others may pass through every
+// folder from the root down to it (not so in a build chroot whose root has
+// mode 700, where nobody but root can start a program at all).
+bool ordinaryUserReaches(const TempDir& dir);
+
+// Skips the rest of a test whose runs as an ordinary user cannot start here.
+#define SKIP_UNLESS_ORDINARY_USER_REACHES(dir)                              \
+  if (!::testing_support::ordinaryUserReaches(dir))                         \
+  GTEST_SKIP() << "an ordinary user cannot reach " << (dir).path().string() \
+               << ": every folder above it must let others pass"
 
 // Options that run the program as an ordinary user (see
 // RunOptions::ordinaryUser), with the folder given the mode (such as 0555).

@@ -6,9 +6,11 @@
 // it quietly), unless the failure cannot change the outcome and the run is
 // exactly the clean one. A call that is interrupted or moves fewer bytes than
 // asked changes nothing: output, report, status and files are the clean
-// run's. Whatever happens, the input keeps its bytes, "temp" holds its old
-// bytes or one record of six characters (over the old ones when the cut
-// after it failed), and no descriptor stays open.
+// run's. A run ended at a call, as a signal ends it, leaves the files as
+// they stood, with "temp" its old bytes or one whole record. Whatever
+// happens, the input keeps its bytes, "temp" holds its old bytes or one
+// record of six characters (after a failed write-out, its first bytes), and
+// no descriptor stays open.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -80,6 +82,13 @@ Sweep sweep(const Scenario& sc) {
       const char* what = f.kind == mem::FaultKind::Short ? "moves fewer bytes" : "is interrupted";
       note(n, c, what, checkFiles(sc, o));
       if (!sameRun(o, clean)) note(n, c, what, "the run differs: " + describe(o));
+    }
+    {
+      // Ended here from outside: what the files hold is all that counts.
+      Outcome o = runOnce(sc, {{n, mem::FaultKind::End, 0}}, false);
+      ++s.runs;
+      note(n, c, "ends the run", checkFiles(sc, o));
+      if (o.status != endedStatus) note(n, c, "ends the run", "it went on: " + describe(o));
     }
     for (int e : errorsOf(c)) {
       Outcome o = runOnce(sc, {{n, mem::FaultKind::Fail, e}}, false);

@@ -1,0 +1,171 @@
+// What the opens meet when names change while a run works, and why a file
+// that could only be opened for reading refuses its bytes: each program runs
+// over the file system in memory, with an entry put in place just before a
+// chosen open (as another process could), or the open for writing of "temp"
+// refused for a chosen cause. An input that has become a FIFO is read as the
+// stream it is, never with the run as its own writer; a plain "temp" that
+// another run made before the create is used as found; a link or a FIFO in
+// the place of "temp" is refused; the refusal at the first write-out names
+// the cause that kept "temp" from being opened for writing.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dbdump/dbdump.h"
+#include "maplist/maplist.h"
+#include "savedump/savedump.h"
+#include "tests/support/fault_runs.h"
+
+namespace {
+
+using namespace fault_runs;
+
+std::string example(const char* name) {
+  std::ifstream f(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The number of the nth open of the name in the clean run's calls.
+long openOf(const Scenario& sc, const std::string& name, int nth) {
+  runOnce(sc, {}, true);
+  long n = 0;
+  for (const mem::CallRecord& c : mem::log()) {
+    ++n;
+    if (c.call == mem::Call::Open && c.name == name && --nth == 0) return n;
+  }
+  return 0;
+}
+
+struct Swap {
+  long call;
+  std::string name;
+  mem::Entry entry;
+};
+
+Outcome runWithSwap(const Scenario& sc, Swap swap) {
+  return runOnce(
+      sc, {}, false,
+      [](void* p) {
+        auto* w = static_cast<Swap*>(p);
+        mem::replaceBefore(w->call, w->name, w->entry);
+      },
+      &swap);
+}
+
+std::string refusal(const std::string& statement, const std::string& failure,
+                    const std::string& message) {
+  return "\r\nrun-time error F" + failure + ": " + statement + "(temp)\r\n- " + message + "\r\n";
+}
+
+const Scenario& maplistRun() {
+  static const Scenario sc{
+      "maplist", [] { maplist::run(); }, {{"morvdat.asc", example("morvdat.asc")}}};
+  return sc;
+}
+const Scenario& savedumpRun() {
+  static const Scenario sc{
+      "savedump", [] { savedump::run(); }, {{"morvaine.sv", example("morvaine.sv")}}};
+  return sc;
+}
+const Scenario& dbdumpWithoutTemp() {
+  static const Scenario sc{
+      "dbdump, no temp", [] { dbdump::run(); }, {{"mv.dat", example("mv.dat")}}};
+  return sc;
+}
+const Scenario& dbdumpOverOldTemp() {
+  static const Scenario sc{"dbdump, an old temp",
+                           [] { dbdump::run(); },
+                           {{"mv.dat", example("mv.dat")}, {"temp", "an old scratch file\r\n"}}};
+  return sc;
+}
+
+TEST(OpenSequence, AnInputThatBecomesAFifoIsReadAsTheStreamItIs) {
+  // The input is cut, so that the run reads to its end: the FIFO that takes
+  // its place gives the same bytes and then the end of the stream, exactly
+  // as the plain file would, once its writer is done.
+  for (const Scenario* whole : {&maplistRun(), &savedumpRun(), &dbdumpWithoutTemp()}) {
+    const std::string input = whole->files.begin()->first;
+    SCOPED_TRACE(input);
+    Scenario sc = *whole;
+    sc.files[input].resize(sc.files[input].size() / 3);
+    const Outcome plain = runOnce(sc, {}, false);
+    mem::Entry fifo;
+    fifo.kind = mem::Kind::Fifo;
+    fifo.bytes = sc.files.at(input);
+    Outcome o = runWithSwap(sc, {openOf(sc, input, 1), input, fifo});
+    EXPECT_EQ(o.status, plain.status) << describe(o);
+    EXPECT_EQ(o.out, plain.out);
+    EXPECT_EQ(o.err, plain.err);
+    EXPECT_EQ(o.open, 0);
+  }
+}
+
+TEST(OpenSequence, WhatAppearsInTheScratchFilesPlaceIsUsedOrRefused) {
+  const Outcome clean = runOnce(dbdumpWithoutTemp(), {}, false);
+  ASSERT_EQ(clean.status, 0) << describe(clean);
+  const std::string travel = clean.out.substr(0, clean.out.find("\r\n\f\b \rlines")) + "\r\n";
+  mem::Entry plain;
+  plain.bytes = "made by another run at the same time\r\n";
+  mem::Entry link;
+  link.kind = mem::Kind::Link;
+  link.target = "mv.dat";
+  mem::Entry fifo;
+  fifo.kind = mem::Kind::Fifo;
+  struct Case {
+    const char* name;
+    const Scenario& sc;
+    int nthOpen;  // of "temp": 1 the first, 2 the exclusive create
+    mem::Entry entry;
+    const char* refused;  // the report's message, nothing when temp is used
+  };
+  const Case cases[] = {
+      {"a plain temp made just before the create", dbdumpWithoutTemp(), 2, plain, nullptr},
+      {"a link made just before the create", dbdumpWithoutTemp(), 2, link,
+       "temp is a symbolic link"},
+      {"a FIFO put in the place of an old temp just before its open", dbdumpOverOldTemp(), 1, fifo,
+       "temp is a FIFO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome o = runWithSwap(c.sc, {openOf(c.sc, "temp", c.nthOpen), "temp", c.entry});
+    EXPECT_EQ(o.open, 0);
+    EXPECT_EQ(o.files["mv.dat"], std::nullopt) << "mv.dat changed";
+    if (c.refused == nullptr) {
+      EXPECT_EQ(o.status, 0) << describe(o);
+      EXPECT_EQ(o.out, clean.out);
+      EXPECT_EQ(o.files["temp"], clean.files.at("temp"));
+    } else {
+      EXPECT_EQ(o.status, 1);
+      EXPECT_EQ(o.out, travel);
+      EXPECT_EQ(o.err, refusal("OPEN", "6414", c.refused));
+    }
+  }
+}
+
+TEST(OpenSequence, ATempThatCouldOnlyBeOpenedForReadingNamesTheCause) {
+  // The open for reading and writing is refused, the one for reading works:
+  // the first write-out (at REWIND) fails and says why.
+  const Scenario& sc = dbdumpOverOldTemp();
+  const long rw = openOf(sc, "temp", 1);
+  struct Case {
+    int error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {EACCES, "write refused: the file may only be read"},
+      {EROFS, "write refused: read-only file system"},
+      {EPERM, "write refused: the file may not be changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Outcome o = runOnce(sc, {{rw, mem::FaultKind::Fail, c.error}}, false);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, refusal("REWIND", "6421", c.message));
+    EXPECT_EQ(o.files["temp"], std::nullopt) << "temp changed";
+  }
+}
+
+}  // namespace
