@@ -100,6 +100,11 @@ void listVariables(const CompiledDatabase& db);
 // The closing banner.
 void writeBanner();
 
+// Writes the database as one JSON document on standard output, in place of
+// the listing: the travel table, the text store's rows with the visits of
+// its link chain, and every other variable by name.
+void writeDocument(const CompiledDatabase& db);
+
 // One whole run: reads the database, lists it on the console.
 void run();
 

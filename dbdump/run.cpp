@@ -13,6 +13,11 @@ void run() {
   recio::openInputUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
   readDatabase(database);
   recio::closeUnit(dataUnit);
+  // The document walks the link chain in memory: it opens no scratch file.
+  if (recio::runOptions().json) {
+    writeDocument(database);
+    return;
+  }
   listTravel(database);
   recio::openUnit(scratchUnit, "temp", recio::Form::Formatted, "UNKNOWN", recio::Role::Scratch);
   listTextStore(database);

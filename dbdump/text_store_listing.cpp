@@ -1,10 +1,8 @@
-#include <bitset>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "dbdump/dbdump.h"
+#include "dbdump/link_chain.h"
 #include "recio/format.h"
 #include "recio/units.h"
 
@@ -83,47 +81,21 @@ struct Rows {
   }
 };
 
-void noteBrokenChain(i32 position, i16 value, const std::string& why) {
-  recio::writeNote("link chain broken at position " + std::to_string(position) + ": value " +
-                   std::to_string(value) + " " + why);
-}
-
 }  // namespace
 
 void listTextStore(const CompiledDatabase& db) {
   recio::formattedWrite(recio::console, storeHeader);
   Rows rows;
-  std::bitset<storeWords + 1> visited;  // by position
-  i32 linkpos = 1;
-  // The walk goes on until the end value, or until a link names no word of
-  // the store or one already visited: the chain is broken there, and the
-  // walk stops for good, which keeps it inside the store and finite.
-  bool walking = true;
-  bool ended = false;
+  LinkChain chain;
   // Every row up to the one that holds the end value; after a broken chain,
   // every row of the store.
-  for (i32 rowend = rowWords; rowend <= storeWords && !ended; rowend += rowWords) {
+  for (i32 rowend = rowWords; rowend <= storeWords && chain.end() != LinkChain::End::EndValue;
+       rowend += rowWords) {
     rows.start(db, rowend);
-    while (walking && linkpos <= rowend) {
-      const i16 value = db.lines[static_cast<std::size_t>(linkpos - 1)];
-      visited[static_cast<std::size_t>(linkpos)] = true;
-      rows.draw(linkpos, value);
-      if (value == -1) {
-        walking = false;
-        ended = true;
-        break;
-      }
-      const i32 next = std::abs(static_cast<i32>(value));
-      if (next == 0 || next > storeWords) {
-        noteBrokenChain(linkpos, value, "names no word of the store");
-        walking = false;
-      } else if (visited[static_cast<std::size_t>(next)]) {
-        noteBrokenChain(linkpos, value,
-                        "leads back to position " + std::to_string(next) + ", already visited");
-        walking = false;
-      } else {
-        linkpos = next;
-      }
+    while (chain.walking() && chain.linkpos() <= rowend) {
+      const i16 value = chain.word(db);
+      rows.draw(chain.linkpos(), value);
+      chain.follow(value);
     }
     rows.write();
   }

@@ -29,6 +29,10 @@ struct TextDatabase {
   std::array<Text<72>, descMax> desc;    // desc(n) is desc[n - 1]
   std::array<TravelRow, trvMax> trvtab;  // trvtab(r, c) is trvtab[r - 1][c - 1]
   std::array<Text<4>, vocMax> vocab;     // vocab(n) is vocab[n - 1]
+  // Which entries of `desc` and `vocab` a record of the file gave; the
+  // others hold the zeros they started with.
+  std::array<bool, descMax> descGiven;
+  std::array<bool, vocMax> vocabGiven;
 };
 
 // A number of the file that lies outside the table it indexes: the run ends
@@ -62,6 +66,11 @@ void readVocabulary(TextDatabase& db);
 // the row's number and words, after a location header whenever the location
 // changes.
 void listLocations(const TextDatabase& db);
+
+// Writes the tables as one JSON document on standard output, in place of the
+// listing: `desc` by location, the travel rows up to the one that starts
+// with -1, and `vocab` by word number, null where the file gave no entry.
+void writeDocument(const TextDatabase& db);
 
 // One whole run: reads the file, lists it on the console, ends with STOP.
 void run();

@@ -14,6 +14,8 @@ void run() {
   // program starts; every travel row that the listing walks is read first.
   db.desc = {};
   db.vocab = {};
+  db.descGiven = {};
+  db.vocabGiven = {};
   recio::openInputUnit(dataUnit, "morvdat.asc");
   readHeaderLine();
   readLongDescriptions(db);
@@ -23,6 +25,11 @@ void run() {
   // A row that the listing cannot show is reported once the whole file is
   // read, and before the first console record, so standard output stays empty.
   if (badRow.line != 0) refuse(badRow);
+  if (recio::runOptions().json) {
+    // The document ends the run normally, with no STOP line.
+    writeDocument(db);
+    return;
+  }
   listLocations(db);
   recio::stopRun();
 }

@@ -50,6 +50,7 @@ void readDescriptions(TextDatabase& db, bool firstOfRun) {
     }
     if (!inTable(n, descMax)) refuse(outside("description number", n, descMax));
     db.desc[n - 1] = line;
+    db.descGiven[n - 1] = true;
   }
 }
 
@@ -143,6 +144,7 @@ void readVocabulary(TextDatabase& db) {
     if (n > 999) return;
     if (!inTable(n, vocMax)) refuse(outside("word number", n, vocMax));
     db.vocab[n - 1] = word;
+    db.vocabGiven[n - 1] = true;
   }
 }
 

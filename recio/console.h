@@ -33,6 +33,14 @@ class Console {
     if (len_ == capacity) drain();
     buf_[len_++] = c;
   }
+  // Room for n bytes (at most capacity) at the end of the buffer, which is
+  // handed to standard output first when they would not fit; the bytes that
+  // the caller puts there count once `filled` is told where they end.
+  char* room(std::size_t n) {
+    if (n > capacity - len_) drain();
+    return buf_ + len_;
+  }
+  void filled(const char* end) { len_ = static_cast<std::size_t>(end - buf_); }
   // Puts bytes at the end of the run, where a failure may not end it again.
   void putQuiet(const char* p, std::size_t n) {
     if (n > capacity - len_ && !flush()) return;

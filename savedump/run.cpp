@@ -9,6 +9,10 @@ void run() {
   recio::openInputUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
   readSaveRecord(saved);
   recio::closeUnit(saveUnit);
+  if (recio::runOptions().json) {
+    writeDocument(saved);
+    return;
+  }
   listSaveRecord(saved);
 }
 

@@ -59,6 +59,32 @@ constexpr std::size_t valuesOf(Type t) {
 static_assert(valuesOf(Type::I16) * 2 + valuesOf(Type::I32) * 4 == 2726,
               "the save record is 2726 bytes");
 
+// Where each field's values start among the values of its type.
+inline constexpr std::array<std::uint16_t, fields.size()> starts = [] {
+  std::array<std::uint16_t, fields.size()> s{};
+  std::uint16_t next[2] = {0, 0};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    auto& n = next[static_cast<int>(fields[i].type)];
+    s[i] = n;
+    n = static_cast<std::uint16_t>(n + fields[i].count);
+  }
+  return s;
+}();
+
+// The field at each place of the record, as its index in `fields`; every
+// place holds exactly one field.
+inline constexpr std::array<std::uint8_t, fields.size()> inRecordOrder = [] {
+  std::array<std::uint8_t, fields.size()> order{};
+  std::array<bool, fields.size()> taken{};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::size_t place = fields[i].position - 1u;
+    if (place >= fields.size() || taken[place]) throw "two fields at one place of the record";
+    taken[place] = true;
+    order[place] = static_cast<std::uint8_t>(i);
+  }
+  return order;
+}();
+
 // The values of the save record, each type's fields one after another in
 // listing order.
 struct SaveRecord {
@@ -74,6 +100,11 @@ void readSaveRecord(SaveRecord& rec);
 // Writes every field on the console after two empty lines, in listing order:
 // i16 fields ten values of 8 columns to a line, i32 fields five of 16.
 void listSaveRecord(const SaveRecord& rec);
+
+// Writes the save record as one JSON document on standard output, in place
+// of the listing: every field by name, in record order, with its place and
+// offset in the record and its values.
+void writeDocument(const SaveRecord& rec);
 
 // One whole run: reads the file, lists the record on the console.
 void run();

@@ -9,27 +9,12 @@
 #include <vector>
 
 #include "tests/dbdump/test_database.h"
+#include "tests/support/dbdump_listing.h"
 
 namespace dbdump_test {
 
-// The console: records go in, the bytes of standard output come out. The
-// first character of a record chooses its spacing; a line is ended only when
-// the next record comes or the run ends.
-class ConsoleBytes {
- public:
-  void record(const std::string& r);
-  void records(const std::vector<std::string>& rs) {
-    for (const auto& r : rs) record(r);
-  }
-  std::string finish() const { return lineOpen_ ? out_ + "\r\n" : out_; }
-
- private:
-  std::string out_;
-  bool lineOpen_ = false;
-};
-
-// An integer right-justified in w columns, or w asterisks when too wide.
-std::string field(std::int64_t value, int w);
+using dbdump_listing::ConsoleBytes;
+using dbdump_listing::field;
 
 // One row of the text store listing: 25 cells of text over 26 of values.
 struct StoreRow {

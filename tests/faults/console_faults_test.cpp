@@ -3,7 +3,7 @@
 // report that says so, and a pipe whose reader has gone quietly with status
 // 1; the folder holds its inputs exactly as they were, so no console byte
 // ever lands in a file, and no report byte either when standard error is
-// closed.
+// closed. The JSON documents (--json) meet the same ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -37,15 +37,19 @@ TEST(ConsoleFaults, FullOrClosedStandardOutputIsReportedAndTouchesNoFile) {
   };
   for (const Case& c : cases) {
     for (const Program& p : programs()) {
-      SCOPED_TRACE(std::string(c.name) + ", " + p.name);
-      TempDir dir;
-      dir.write(p.input, p.bytes);
-      auto r = runIn(p.binary, dir, c.options);
-      EXPECT_EQ(r.status, 1);
-      EXPECT_BYTES_EQ(reportSaying("WRITE", "CON", c.failure, c.message), r.err);
-      EXPECT_EQ(r.out, "");
-      // dbdump fails before it opens "temp": the console's bytes go out first.
-      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+      for (const bool json : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + p.name + (json ? " --json" : ""));
+        TempDir dir;
+        dir.write(p.input, p.bytes);
+        RunOptions o = c.options;
+        if (json) o.args = {"--json"};
+        auto r = runIn(p.binary, dir, o);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_BYTES_EQ(reportSaying("WRITE", "CON", c.failure, c.message), r.err);
+        EXPECT_EQ(r.out, "");
+        // dbdump fails before it opens "temp": the console's bytes go out first.
+        EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+      }
     }
   }
 }
@@ -78,7 +82,8 @@ enum class Streams {
 
 // Runs the binary in the folder and returns its status, its standard output
 // (empty when nobody reads it) and its standard error (empty when closed).
-RunResult runWithStreams(const std::string& binary, const TempDir& dir, Streams streams) {
+RunResult runWithStreams(const std::string& binary, const TempDir& dir, Streams streams,
+                         const char* arg = nullptr) {
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
@@ -93,7 +98,7 @@ RunResult runWithStreams(const std::string& binary, const TempDir& dir, Streams 
     ::dup2(err[1], 2);
     if (streams == Streams::ClosedError) ::close(2);
     for (int fd = 3; fd < 16; ++fd) ::close(fd);
-    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    ::execl(binary.c_str(), binary.c_str(), arg, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
@@ -120,13 +125,15 @@ TEST(ConsoleFaults, GoneReaderEndsTheRunQuietlyNotBySignal) {
   // As with any standard tool whose reader has quit: nothing on standard
   // error, status 1, and no death by signal.
   for (const Program& p : programs()) {
-    SCOPED_TRACE(p.name);
-    TempDir dir;
-    dir.write(p.input, p.bytes);
-    auto r = runWithStreams(p.binary, dir, Streams::GoneReader);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+    for (const char* arg : {static_cast<const char*>(nullptr), "--json"}) {
+      SCOPED_TRACE(p.name + (arg ? " --json" : ""));
+      TempDir dir;
+      dir.write(p.input, p.bytes);
+      auto r = runWithStreams(p.binary, dir, Streams::GoneReader, arg);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+    }
   }
 }
 

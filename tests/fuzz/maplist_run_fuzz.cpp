@@ -2,13 +2,17 @@
 // ends with the STOP line and status 0, or ends with status 1 before its
 // first console byte, since all reading comes before the listing; the file
 // is never changed. Inputs may start with a block prefix (sandbox.h): a long
-// header line that puts the sections across the end of a read block.
+// header line that puts the sections across the end of a read block. The
+// JSON mode on the same bytes stands for the same listing, or fails the same
+// way.
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "maplist/maplist.h"
+#include "tests/fuzz/document_check.h"
 #include "tests/fuzz/sandbox.h"
+#include "tests/support/document_listings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
@@ -27,5 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(rep->file == "morvdat.asc" && rep->statement == "READ", o.err);
     FUZZ_CHECK(o.out.empty(), "a failed read prints nothing");
   }
+  fuzz::checkDocumentRun(
+      box, o, "morvdat.asc", file, [] { maplist::run(); }, document_listings::maplistListing, 8);
   return 0;
 }

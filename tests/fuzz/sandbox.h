@@ -61,19 +61,23 @@ class Sandbox {
   // How many entries the folder holds.
   std::size_t count() const;
 
-  // Empties the folder, writes the input file and runs the body.
+  // Empties the folder, writes the input file and runs the body, as a run
+  // without options or with the options given.
   template <class F>
-  Outcome runOn(const char* input, std::string_view bytes, F&& body) {
+  Outcome runOn(const char* input, std::string_view bytes, F&& body,
+                const recio::RunOptions& options = {}) {
     clear();
     put(input, bytes);
-    return run(body);
+    return run(body, options);
   }
 
   template <class F>
-  Outcome run(F&& body) {
+  Outcome run(F&& body, const recio::RunOptions& options = {}) {
     begin();
     Outcome o;
-    o.status = recio::run(recio::RunSetup{}, body);
+    recio::RunSetup setup;
+    setup.options = options;
+    o.status = recio::run(setup, body);
     end(o);
     return o;
   }

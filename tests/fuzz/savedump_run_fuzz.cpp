@@ -1,12 +1,15 @@
 // Whole runs of savedump on arbitrary save-file bytes: a run lists all 265
 // lines (11434 bytes) and ends with status 0, or prints nothing and ends with
-// one report on morvaine.sv; the file is never changed.
+// one report on morvaine.sv; the file is never changed. The JSON mode on the
+// same bytes stands for the same listing, or fails the same way.
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "savedump/savedump.h"
+#include "tests/fuzz/document_check.h"
 #include "tests/fuzz/sandbox.h"
+#include "tests/support/document_listings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::Sandbox box(true);
@@ -22,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(o.out.empty(), "a failed read prints nothing");
     FUZZ_CHECK(rep->number == 6501 || rep->number == 6419 || rep->number == 6508, o.err);
   }
+  fuzz::checkDocumentRun(
+      box, o, "morvaine.sv", file, [] { savedump::run(); }, document_listings::savedumpListing, 8);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/document_checks.h"
 #include "tests/support/in_process.h"
 
 namespace testing_support {
@@ -114,7 +115,30 @@ void recordFixture(const std::string& binary, const TempDir& dir, const RunOptio
 
 }  // namespace
 
+namespace {
+
+RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptions& options);
+
+// A plain run without options (output captured, no limits, run by this
+// user) on a folder of plain files is also run with --json on a copy of the
+// folder as it was (tests/support/document_checks.h).
+bool checksDocument(const RunOptions& o) {
+  return o.args.empty() && !o.stdoutPath && !o.closeStdout && !o.stderrPath && !o.fileLimit &&
+         !o.fileSizeLimit && !o.ordinaryUser;
+}
+
+}  // namespace
+
 RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions& options) {
+  const auto before = checksDocument(options) ? plainContents(dir.path()) : std::nullopt;
+  RunResult r = runChild(binary, dir, options);
+  if (before) checkDocumentRun(binary, *before, r);
+  return r;
+}
+
+namespace {
+
+RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptions& options) {
   recordFixture(binary, dir, options);
   const bool dropsRoot = options.ordinaryUser && ::geteuid() == 0;
   const std::string program = dropsRoot ? runnableByAnyone(binary) : binary;
@@ -177,6 +201,8 @@ RunResult runIn(const std::string& binary, const TempDir& dir, const RunOptions&
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return r;
 }
+
+}  // namespace
 
 namespace {
 

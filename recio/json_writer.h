@@ -1,0 +1,191 @@
+// The JSON document that a run writes on standard output in place of its
+// listing: one object, indented, with the containers that hold records laid
+// out one element to a line and each record on one line, LF line ends and a
+// final newline, so that two documents compare record by record. Every byte
+// goes through the console's buffer like a listing's, but as the document's
+// own bytes: no carriage control, and no console line left open for the end
+// of the run to close. Nothing is allocated per value.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "recio/bytes.h"
+#include "recio/console.h"
+#include "recio/types.h"
+
+namespace recio {
+
+// The most characters of an i32: a sign and ten digits.
+inline constexpr std::size_t jsonNumberRoom = 11;
+
+// "00" to "99": the digits of a number are put two at a time.
+inline constexpr auto digitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// Puts the value's digits at p, with a minus sign when it is negative; returns
+// the end. Written out here rather than through the library's conversion,
+// whose call and checks cost more than the digits of a short number: a
+// document of the text store puts some sixty thousand of them.
+inline char* putJsonNumber(char* p, i32 value) {
+  auto u = static_cast<std::uint32_t>(value);
+  if (value < 0) {
+    *p++ = '-';
+    u = 0u - u;
+  }
+  if (u < 10) {
+    *p = static_cast<char>('0' + u);
+    return p + 1;
+  }
+  const int n = u < 100          ? 2
+                : u < 1000       ? 3
+                : u < 10000      ? 4
+                : u < 100000     ? 5
+                : u < 1000000    ? 6
+                : u < 10000000   ? 7
+                : u < 100000000  ? 8
+                : u < 1000000000 ? 9
+                                 : 10;
+  char* const end = p + n;
+  char* q = end;
+  while (u >= 100) {
+    q -= 2;
+    std::memcpy(q, &digitPairs[2 * (u % 100)], 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    std::memcpy(q - 2, &digitPairs[2 * u], 2);
+  } else {
+    q[-1] = static_cast<char>('0' + u);
+  }
+  return end;
+}
+
+// Puts a text at p as its stored bytes, in quotes: printable ASCII as it is,
+// with a quote or a backslash escaped by a backslash, and every other byte as
+// \u00XX, the byte read as Latin-1, so that the document is UTF-8 and the
+// bytes can be rebuilt from it. Needs room for 2 + 6n characters; returns the
+// end.
+char* putJsonText(char* p, const char* bytes, std::size_t n);
+
+// Puts literal characters of the document at p (names, punctuation); returns
+// the end.
+template <std::size_t N>
+char* putJsonLiteral(char* p, const char (&s)[N]) {
+  std::memcpy(p, s, N - 1);
+  return p + N - 1;
+}
+
+// Puts characters already in the document's form at p (such as a value made
+// once and written many times); returns the end.
+inline char* putJsonBytes(char* p, const char* bytes, std::size_t n) {
+  copyBytes(p, bytes, n);
+  return p + n;
+}
+
+class JsonWriter {
+ public:
+  // How a container's elements stand: one to a line, indented by its depth,
+  // or after one another on the line of the container's opening.
+  enum class Layout : std::uint8_t { Lines, Inline };
+
+  // Opens the document and writes its first members: "schema", the name of
+  // the schema file that describes it, and "version", which changes whenever
+  // a document of that schema changes in a way that a script would notice.
+  JsonWriter(std::string_view schema, i32 version);
+  // Closes the document's object and ends its last line.
+  void end();
+
+  // The name of the member whose value comes next (a plain name of the
+  // system's own, written as it is).
+  void key(std::string_view name);
+  void beginObject(Layout layout);
+  void endObject();
+  void beginArray(Layout layout);
+  void endArray();
+
+  void number(i32 value) {
+    separate();
+    console_.filled(putJsonNumber(console_.room(jsonNumberRoom), value));
+  }
+  // An array of numbers on one line.
+  void numbers(std::span<const i16> values);
+  void numbers(std::span<const i32> values);
+  // A text as its stored bytes (see putJsonText); at most maxText bytes.
+  static constexpr std::size_t maxText = 1024;
+  void text(const char* bytes, std::size_t n) {
+    separate();
+    console_.filled(putJsonText(console_.room(2 + 6 * n), bytes, n));
+  }
+  template <std::size_t L>
+  void text(const Text<L>& t) {
+    static_assert(L <= maxText, "a text of the tables");
+    text(t.data(), L);
+  }
+  // A value that the file never gave.
+  void null();
+
+  // A record on a line of its own, the next element of a container laid out
+  // by lines, put in place: the caller puts at most n characters (at most
+  // maxRecord) from the pointer returned and says where they end.
+  static constexpr std::size_t maxRecord = 4096;
+  char* beginRecord(std::size_t n) {
+    separate();
+    return console_.room(n);
+  }
+  void endRecord(const char* end) { console_.filled(end); }
+
+ private:
+  static constexpr int maxDepth = 8;
+  struct Level {
+    Layout layout;
+    bool empty;
+  };
+
+  // What stands before a value or a member's name: the comma after the one
+  // before, then a new line and the indentation, or a blank.
+  void separate() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    Level& l = levels_[depth_ - 1];
+    if (l.layout == Layout::Lines) {
+      newLine(l.empty);
+    } else if (!l.empty) {
+      console_.put(", ", 2);
+    }
+    l.empty = false;
+  }
+  void newLine(bool first) {
+    const std::size_t indent = 2 * static_cast<std::size_t>(depth_);
+    if (first) {
+      console_.put(lineStart + 1, 1 + indent);
+    } else {
+      console_.put(lineStart, 2 + indent);
+    }
+  }
+  // A comma, a new line and the blanks of the deepest indentation.
+  static constexpr char lineStart[] = ",\n                ";
+  void open(char bracket, Layout layout);
+  void close(char bracket);
+  template <class T>
+  void putNumbers(std::span<const T> values);
+
+  Console& console_;
+  Level levels_[maxDepth];
+  int depth_ = 0;
+  bool afterKey_ = false;
+};
+
+}  // namespace recio

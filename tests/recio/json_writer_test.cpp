@@ -1,0 +1,102 @@
+// The JSON writer: numbers exactly as the library's conversion gives them,
+// every byte of a text in its one escaped form, and the layout of a
+// document, whose end adds nothing to standard output.
+#include "recio/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "tests/support/in_process.h"
+
+namespace {
+
+using recio::i32;
+using Layout = recio::JsonWriter::Layout;
+
+std::string digits(i32 v) {
+  char buf[recio::jsonNumberRoom];
+  return std::string(buf, recio::putJsonNumber(buf, v));
+}
+
+TEST(JsonWriter, NumbersAreTheLibrarysDigits) {
+  std::vector<i32> values;
+  for (i32 v = -70000; v <= 70000; ++v) values.push_back(v);
+  for (i32 p = 10; p < 1000000000; p *= 10) {
+    for (i32 v : {p - 1, p, p + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (i32 v : {std::numeric_limits<i32>::min(), std::numeric_limits<i32>::min() + 1,
+                std::numeric_limits<i32>::max(), 1999999999, -2000000000}) {
+    values.push_back(v);
+  }
+  for (i32 v : values) {
+    char want[16];
+    const std::string expected(want, std::to_chars(want, want + sizeof want, v).ptr);
+    ASSERT_EQ(digits(v), expected) << v;
+  }
+}
+
+TEST(JsonWriter, EveryByteOfATextHasOneForm) {
+  for (int c = 0; c < 256; ++c) {
+    const char byte = static_cast<char>(c);
+    char buf[8];
+    const std::string got(buf, recio::putJsonText(buf, &byte, 1));
+    std::string want;
+    if (c == '"' || c == '\\') {
+      want = std::string("\"\\") + byte + "\"";
+    } else if (c >= 0x20 && c < 0x7F) {
+      want = std::string("\"") + byte + "\"";
+    } else {
+      const char hex[] = "0123456789abcdef";
+      want = std::string("\"\\u00") + hex[c >> 4] + hex[c & 0xF] + "\"";
+    }
+    EXPECT_EQ(got, want) << c;
+  }
+}
+
+TEST(JsonWriter, ContainersByLinesAndRecordsOnOneLine) {
+  testing_support::TempDir dir;
+  const auto r = testing_support::runInProcess(dir, [] {
+    recio::JsonWriter doc("test.schema.json", 3);
+    doc.key("rows");
+    doc.beginArray(Layout::Lines);
+    const i32 row[] = {1, -2, 30};
+    doc.numbers(std::span<const i32>(row));
+    doc.beginObject(Layout::Inline);
+    doc.key("a");
+    doc.null();
+    doc.key("b");
+    doc.beginArray(Layout::Lines);  // inside a line, it stays on the line
+    doc.text("x\"y", 3);
+    doc.number(-7);
+    doc.endArray();
+    doc.endObject();
+    char* p = doc.beginRecord(16);
+    doc.endRecord(recio::putJsonLiteral(p, "{}"));
+    doc.endArray();
+    doc.key("empty");
+    doc.beginObject(Layout::Lines);
+    doc.endObject();
+    doc.end();
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "{\n"
+            "  \"schema\": \"test.schema.json\",\n"
+            "  \"version\": 3,\n"
+            "  \"rows\": [\n"
+            "    [1, -2, 30],\n"
+            "    {\"a\": null, \"b\": [\"x\\\"y\", -7]},\n"
+            "    {}\n"
+            "  ],\n"
+            "  \"empty\": {}\n"
+            "}\n");
+}
+
+}  // namespace
