@@ -38,6 +38,15 @@ int enterFolder(const std::string& path);
 // be looked at.
 enum class Kind { Missing, Plain, Folder, Link, Device, Fifo, Socket, Other };
 
+// Whether a symbolic link can be hidden from a look at its name: on Windows
+// (under Wine, a Unix link to a missing file) the name looks missing while
+// an exclusive create finds it taken. Elsewhere a link is always seen as one.
+#ifdef _WIN32
+inline constexpr bool linksCanHide = true;
+#else
+inline constexpr bool linksCanHide = false;
+#endif
+
 // The kind of the name in the folder; a final symbolic link (or reparse
 // point) is followed only when asked.
 Kind kindAt(Folder folder, const std::string& name, bool followLink);

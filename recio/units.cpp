@@ -330,12 +330,13 @@ Opened openScratch(const RunState& s, const std::string& path) {
   Opened o = openFile(s, path, true, e);
   if (e != 0) {
     // A symbolic link found by the open itself, or in the place of a
-    // missing file when the create came (where links cannot be seen, the
-    // name is missing to the look and there to the create).
+    // missing file when the create came (where links can hide, the name is
+    // missing to the look and there to the create; elsewhere a name missing
+    // to both is a file that came and went, or one that cannot be looked at).
     const os::ErrorKind kind = os::errorKind(e);
     const os::Kind here =
         kind == os::ErrorKind::Exists ? os::kindAt(s.setup.dir, path, false) : os::Kind::Plain;
-    if (kind == os::ErrorKind::TooManyLinks || here == os::Kind::Missing) {
+    if (kind == os::ErrorKind::TooManyLinks || (os::linksCanHide && here == os::Kind::Missing)) {
       refuseScratch(path, os::noFile, "a symbolic link");
     }
     if (const char* k = refusedKind(here)) refuseScratch(path, os::noFile, k);

@@ -169,3 +169,25 @@ TEST(OpenSequence, ATempThatCouldOnlyBeOpenedForReadingNamesTheCause) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenSequence, AScratchNameThatNoOpenFindsAndNoLookSeesIsNotCalledALink) {
+  // The opens of an old "temp" say it is not there, the creates that it is,
+  // and the look at the name fails: a file that came and went, not a link
+  // (a link is always seen as one here), so the report is the open's own.
+  const Scenario& sc = dbdumpOverOldTemp();
+  const long open = openOf(sc, "temp", 1);
+  ASSERT_GT(open, 0);
+  // Calls from the first open: open, create, open again, create again, look.
+  Outcome o = runOnce(sc,
+                      {{open, mem::FaultKind::Fail, ENOENT},
+                       {open + 2, mem::FaultKind::Fail, ENOENT},
+                       {open + 4, mem::FaultKind::Fail, EACCES}},
+                      false);
+  EXPECT_EQ(o.status, 1) << describe(o);
+  EXPECT_EQ(o.err, refusal("OPEN", "6415", "file appeared while it was being created"));
+  EXPECT_EQ(o.files["temp"], std::nullopt) << "temp changed";
+}
+
+}  // namespace
