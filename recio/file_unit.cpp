@@ -10,7 +10,7 @@
 namespace recio {
 
 FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w,
-                   bool created, int writeRefusal)
+                   bool created, std::int64_t diskSize, int writeRefusal)
     : number_(number),
       name_(std::move(name)),
       form_(form),
@@ -18,6 +18,7 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool 
       canRead_(r),
       canWrite_(w),
       writeMode_(created),
+      diskSize_(diskSize),
       createdEmpty_(created),
       writeRefusal_(writeRefusal) {}
 
@@ -92,7 +93,7 @@ void FileUnit::fail(Statement st, Failure f, int osError) {
 std::string FileUnit::refusalMessage() const {
   // The open fell back to reading only: a folder, or a file that the open
   // for writing was refused for its permissions or another cause.
-  if (fd_ >= 0 && os::kindOf(fd_) == os::Kind::Folder) {
+  if (fd_ >= 0 && os::factsOf(fd_).kind == os::Kind::Folder) {
     return "write refused: " + name_ + " is a folder";
   }
   return "write refused: " + std::string(writeRefusalWords(writeRefusal_));
@@ -142,6 +143,9 @@ int FileUnit::handOver() {
   // costs the file system far more than writing over it.
   std::size_t done = 0;
   int e = tail_.empty() ? 0 : os::writeAllAt(fd_, tail_.data(), tail_.size(), cutAt_, done);
+  if (diskSize_ != unknownSize) {
+    diskSize_ = std::max(diskSize_, cutAt_ + static_cast<std::int64_t>(done));
+  }
   if (e != 0) {
     // A write-out that fails before its first byte leaves the old bytes as
     // they were; one that fails part way leaves what it wrote, cut there,
@@ -169,9 +173,14 @@ int FileUnit::handOver() {
 }
 
 int FileUnit::trimAt(std::int64_t end) {
-  std::int64_t size = 0;
-  if (int e = os::sizeOf(fd_, size); e != 0) return e;
-  return size > end ? os::cutAt(fd_, end) : 0;
+  std::int64_t size = diskSize_;
+  if (size == unknownSize) {
+    if (int e = os::sizeOf(fd_, size); e != 0) return e;
+  }
+  if (size <= end) return 0;
+  int e = os::cutAt(fd_, end);
+  diskSize_ = e == 0 ? end : unknownSize;
+  return e;
 }
 
 int FileUnit::closeFile() {

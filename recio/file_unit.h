@@ -62,12 +62,16 @@ class FileUnit {
   static constexpr std::size_t tailLimit = 64 * 1024;
   static constexpr std::size_t blockSize = 1024;  // when bytes reach the file
 
+  // A disk size that is not known.
+  static constexpr std::int64_t unknownSize = -1;
+
   // Connects the unit to the open descriptor: r and w tell what it may do,
-  // created that the open created the file; writeRefusal is the error that
-  // refused the open for writing of a unit that may only read, 0 when the
-  // file's permissions did.
+  // created that the open created the file, diskSize how many bytes the file
+  // held when it was opened (unknownSize when it is not a plain file);
+  // writeRefusal is the error that refused the open for writing of a unit
+  // that may only read, 0 when the file's permissions did.
   FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w, bool created,
-           int writeRefusal = 0);
+           std::int64_t diskSize = unknownSize, int writeRefusal = 0);
   // Leaves the unit's read block for the next unit that reads.
   ~FileUnit();
   FileUnit(const FileUnit&) = delete;
@@ -265,7 +269,10 @@ class FileUnit {
 
   bool cut_ = false;
   bool diskTrimmed_ = false;  // the disk file already ends at cutAt_
-  bool readsTail_ = false;    // cut at 0 and readable: a rewind reads the tail
+  // The disk file's size as this unit's own writes and cuts left it, or
+  // unknownSize: the file is then looked at when it may need a cut.
+  std::int64_t diskSize_;
+  bool readsTail_ = false;  // cut at 0 and readable: a rewind reads the tail
   std::int64_t cutAt_ = 0;
   TailBuffer tail_;
   std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary

@@ -16,6 +16,9 @@ int runBody(const RunSetup& setup, RunBody body, void* context) {
   dropUnits();
   s.ending = false;
   s.reported = false;
+  // A run of a process that runs others (tests, fuzzing) may be given other
+  // streams each time: it looks at them itself.
+  if (!s.endsProcess) s.streamsLooked = false;
   try {
     body(context);
     endRun(0);
@@ -194,7 +197,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   // process's size limit, is a failing write that ends the run through the
   // layer (quietly for the reader), rather than a death by signal that would
   // leave the scratch file unwritten.
-  os::prepareProcess();
+  const os::StreamFacts streams = os::prepareProcess();
   RunState& s = runState();
   s.programName = info.name;
   RunSetup setup;
@@ -226,6 +229,8 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
     setup.options = c.options;
   }
   s.endsProcess = true;
+  s.streams = streams;
+  s.streamsLooked = true;
   return run(setup, body);
 }
 

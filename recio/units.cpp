@@ -126,6 +126,8 @@ struct Opened {
   int writeRefusal = 0;
   // An input opened for reading only: a write statement opens it again.
   bool reopenForWriting = false;
+  // What the one look at the opened file found.
+  os::Facts facts;
 };
 
 // A file that the run has opened, known by its identity, so that the
@@ -144,6 +146,16 @@ struct OpenedFiles {
 OpenedFiles& openedFiles() {
   static OpenedFiles opened;
   return opened;
+}
+
+// What the standard streams are, looked at once a run: each file that an
+// open gets is compared with them.
+const os::StreamFacts& streamFacts(RunState& s) {
+  if (!s.streamsLooked) {
+    s.streams = os::StreamFacts{os::factsOf(s.setup.out), os::factsOf(s.setup.err)};
+    s.streamsLooked = true;
+  }
+  return s.streams;
 }
 
 // One attempt of an open; returns 0 or the error.
@@ -171,17 +183,22 @@ bool reasonToOpenForLess(int error) {
 // only, else writing only, and never through a final symbolic link. A
 // missing file is created readable and writable by an exclusive create; a
 // file that appears in its place between the look and the create is opened
-// as it is found, once. On failure fd is noFile and the returned error says
-// why: that of the first open tried, or of the create.
-Opened openFile(const RunState& s, const std::string& path, bool scratch, int& error) {
+// as it is found, once. A file that a look has just found missing is
+// created at once. On failure fd is noFile and the returned error says why:
+// that of the first open tried, or of the create.
+Opened openFile(const RunState& s, const std::string& path, bool scratch, bool lookedMissing,
+                int& error) {
   const bool noFollow = scratch;
   for (int round = 0;; ++round) {
     Opened o;
     o.canWrite = scratch;
-    error =
-        tryOpen(s, path, scratch ? os::Access::ReadWrite : os::Access::Read, false, noFollow, o.fd);
-    if (error == 0) return o;
-    if (os::errorKind(error) == os::ErrorKind::NotFound) {
+    const bool createFirst = round == 0 && lookedMissing;
+    if (!createFirst) {
+      error = tryOpen(s, path, scratch ? os::Access::ReadWrite : os::Access::Read, false, noFollow,
+                      o.fd);
+      if (error == 0) return o;
+    }
+    if (createFirst || os::errorKind(error) == os::ErrorKind::NotFound) {
       o.canWrite = true;
       error = tryOpen(s, path, os::Access::ReadWrite, true, noFollow, o.fd);
       if (error == 0) {
@@ -231,9 +248,11 @@ Opened openFile(const RunState& s, const std::string& path, bool scratch, int& e
 // would be written over by the listing or the report: the run ends before
 // any byte is written. The report goes to standard error, unless that is
 // the input too; then no word can be said without changing it.
-void refuseOutputInto(RunState& s, const std::string& path, os::File fd) {
-  const bool intoOut = os::sameFile(fd, s.setup.out) == os::Sameness::Same;
-  const bool intoErr = os::sameFile(fd, s.setup.err) == os::Sameness::Same;
+void refuseOutputInto(RunState& s, const std::string& path, os::File fd, const os::Facts& facts) {
+  const bool intoOut =
+      os::sameFile(fd, facts, s.setup.out, streamFacts(s).out) == os::Sameness::Same;
+  const bool intoErr =
+      os::sameFile(fd, facts, s.setup.err, streamFacts(s).err) == os::Sameness::Same;
   if (!intoOut && !intoErr) return;
   if (intoErr) s.reported = true;
   refuseOpen(path, fd,
@@ -245,7 +264,7 @@ void refuseOutputInto(RunState& s, const std::string& path, os::File fd) {
 // own writer). Only a missing input is created.
 Opened openInput(RunState& s, const std::string& path) {
   int e = 0;
-  Opened o = openFile(s, path, false, e);
+  Opened o = openFile(s, path, false, false, e);
   if (e != 0) {
     using os::ErrorKind;
     const ErrorKind kind = os::errorKind(e);
@@ -267,8 +286,9 @@ Opened openInput(RunState& s, const std::string& path) {
     }
     failRunOnError(Statement::Open, path, openFailure(e), e);
   }
-  if (os::kindOf(o.fd) == os::Kind::Plain) {
-    refuseOutputInto(s, path, o.fd);
+  o.facts = os::factsOf(o.fd);
+  if (o.facts.kind == os::Kind::Plain) {
+    refuseOutputInto(s, path, o.fd, o.facts);
     o.reopenForWriting = o.canRead && !o.canWrite;
   }
   return o;
@@ -300,9 +320,9 @@ const char* refusedKind(os::Kind kind) {
 
 // Refuses the scratch file when it is, or may be, the file that the stream
 // goes to.
-void refuseStream(const std::string& path, os::File fd, os::File stream,
-                  std::string_view streamName) {
-  switch (os::sameFile(fd, stream)) {
+void refuseStream(const std::string& path, os::File fd, const os::Facts& facts, os::File stream,
+                  const os::Facts& streamSeen, std::string_view streamName) {
+  switch (os::sameFile(fd, facts, stream, streamSeen)) {
     case os::Sameness::Same:
       refuseScratch(path, fd, "the same file as " + std::string(streamName));
     case os::Sameness::Unknown:
@@ -320,14 +340,13 @@ void refuseStream(const std::string& path, os::File fd, os::File stream,
 // user's file in a folder that others may write. The checks look at the
 // file that was opened, so nothing can be swapped in between; a folder is
 // let through, to fail at its first write-out.
-Opened openScratch(const RunState& s, const std::string& path) {
+Opened openScratch(RunState& s, const std::string& path) {
   // Looked at before the open as well, so that a device or FIFO is never
   // even opened.
-  if (const char* kind = refusedKind(os::kindAt(s.setup.dir, path, false))) {
-    refuseScratch(path, os::noFile, kind);
-  }
+  const os::Kind before = os::kindAt(s.setup.dir, path, false);
+  if (const char* kind = refusedKind(before)) refuseScratch(path, os::noFile, kind);
   int e = 0;
-  Opened o = openFile(s, path, true, e);
+  Opened o = openFile(s, path, true, before == os::Kind::Missing, e);
   if (e != 0) {
     // A symbolic link found by the open itself, or in the place of a
     // missing file when the create came (where links can hide, the name is
@@ -342,35 +361,35 @@ Opened openScratch(const RunState& s, const std::string& path) {
     if (const char* k = refusedKind(here)) refuseScratch(path, os::noFile, k);
     failRunOnError(Statement::Open, path, openFailure(e), e);
   }
-  const os::Kind kind = os::kindOf(o.fd);
+  o.facts = os::factsOf(o.fd);
+  const os::Kind kind = o.facts.kind;
   if (const char* what = refusedKind(kind)) refuseScratch(path, o.fd, what);
   if (!os::isOwnEntry(s.setup.dir, path, o.fd)) refuseScratch(path, o.fd, "a symbolic link");
-  os::Identity id;
-  if (os::identityOf(o.fd, id)) {
+  if (o.facts.hasIdentity) {
     const OpenedFiles& opened = openedFiles();
     for (std::size_t i = 0; i < opened.count; ++i) {
       const OpenedFile& f = opened.files[i];
-      if (f.id == id) refuseScratch(path, o.fd, "the same file as " + f.name);
+      if (f.id == o.facts.id) refuseScratch(path, o.fd, "the same file as " + f.name);
     }
   }
-  refuseStream(path, o.fd, s.setup.out, "standard output");
-  refuseStream(path, o.fd, s.setup.err, "standard error");
+  refuseStream(path, o.fd, o.facts, s.setup.out, streamFacts(s).out, "standard output");
+  refuseStream(path, o.fd, o.facts, s.setup.err, streamFacts(s).err, "standard error");
   if (kind == os::Kind::Plain) {
-    if (os::namesOf(o.fd) > 1) {
+    if (o.facts.names > 1) {
       refuseOpen(path, o.fd, path + " has more than one name (a hard link)");
     }
-    if (os::plantedByOther(s.setup.dir, o.fd)) {
+    // A file that the open created is the user's own.
+    if (!o.created && os::plantedByOther(s.setup.dir, o.facts)) {
       refuseOpen(path, o.fd, path + " belongs to another user, in a folder that others may write");
     }
   }
   return o;
 }
 
-void rememberOpened(os::File fd, const std::string& path) {
+void rememberOpened(const os::Facts& facts, const std::string& path) {
   OpenedFiles& opened = openedFiles();
-  os::Identity id;
-  if (opened.count == opened.files.size() || !os::identityOf(fd, id)) return;
-  opened.files[opened.count++] = OpenedFile{id, path};
+  if (opened.count == opened.files.size() || !facts.hasIdentity) return;
+  opened.files[opened.count++] = OpenedFile{facts.id, path};
 }
 
 }  // namespace
@@ -389,7 +408,8 @@ Opened openReadOnly(RunState& s, const std::string& path) {
   o.canWrite = false;
   int e = tryOpen(s, path, os::Access::Read, false, false, o.fd);
   if (e == 0) {
-    if (os::kindOf(o.fd) == os::Kind::Plain) refuseOutputInto(s, path, o.fd);
+    o.facts = os::factsOf(o.fd);
+    if (o.facts.kind == os::Kind::Plain) refuseOutputInto(s, path, o.fd, o.facts);
     return o;
   }
   if (os::errorKind(e) == os::ErrorKind::NotFound) {
@@ -427,9 +447,10 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
       o = openScratch(s, path);
       break;
   }
-  rememberOpened(o.fd, path);
+  rememberOpened(o.facts, path);
 
-  auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created,
+  const std::int64_t size = o.facts.kind == os::Kind::Plain ? o.facts.size : FileUnit::unknownSize;
+  auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created, size,
                          o.writeRefusal);
   if (o.reopenForWriting) u->openForWritingWhenWritten();
   s.units[s.unitCount++] = u;
