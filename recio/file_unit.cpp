@@ -39,8 +39,7 @@ bool FileUnit::refill() {
   // A unit that could only be opened for writing cannot read its file, not
   // even the bytes it wrote itself.
   if (!canRead_) {
-    failRun(Statement::Read, name_, Failure::ReadFailure,
-            "the file cannot be read: it may only be written");
+    failRun(Statement::Read, name_, Failure::ReadFailure, message::writeOnly);
   }
   std::int64_t p = position();
   if (cut_ && p >= cutAt_) {
@@ -58,11 +57,11 @@ bool FileUnit::refill() {
   std::size_t want = readBlock;
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
   if (fdPos_ != p) {
-    if (int e = os::seek(fd_, p); e != 0) fail(Statement::Read, readFailure(e), e);
+    if (int e = os::seek(fd_, p); e != 0) fail(Statement::Read, readFailure(), e);
     fdPos_ = p;
   }
   long k = os::readSome(fd_, rbuf_.get(), want);
-  if (k < 0) fail(Statement::Read, readFailure(static_cast<int>(-k)), static_cast<int>(-k));
+  if (k < 0) fail(Statement::Read, readFailure(), static_cast<int>(-k));
   winStart_ = rp_ = rbuf_.get();
   re_ = rp_ + k;
   winBase_ = p;
@@ -81,10 +80,8 @@ void FileUnit::cutHere(std::int64_t p) {
 }
 
 void FileUnit::fail(Statement st, Failure f, int osError) {
-  if (f == Failure::EndOfFile && createdEmpty_) {
-    std::string m = "end of file (" + name_ + " did not exist; it was created empty)";
-    failRun(st, name_, f, m);
-  }
+  if (f == Failure::EndOfFile && createdEmpty_)
+    failRun(st, name_, f, message::endOfCreatedFile(name_));
   if (osError != 0) failRunOnError(st, name_, f, osError);
   if (f == Failure::WriteDenied) failRun(st, name_, f, refusalMessage());
   failRun(st, name_, f);
@@ -93,10 +90,8 @@ void FileUnit::fail(Statement st, Failure f, int osError) {
 std::string FileUnit::refusalMessage() const {
   // The open fell back to reading only: a folder, or a file that the open
   // for writing was refused for its permissions or another cause.
-  if (fd_ >= 0 && os::factsOf(fd_).kind == os::Kind::Folder) {
-    return "write refused: " + name_ + " is a folder";
-  }
-  return "write refused: " + std::string(writeRefusalWords(writeRefusal_));
+  return message::writeRefused(name_, fd_ >= 0 && os::factsOf(fd_).kind == os::Kind::Folder,
+                               writeRefusal_);
 }
 
 void TailBuffer::grow(std::size_t n) {
