@@ -24,15 +24,25 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool 
 
 namespace {
 
-// The read block of the unit that went last, taken by the next unit that
-// reads: units opened one after another, in one run or in runs one after
-// another in the same process, read through one block.
-std::unique_ptr<char[]> spareBlock;
+// The read block that no unit holds, taken by the next unit that reads:
+// units opened one after another, in one run or in runs one after another
+// in the same process, read through one block. The first is a static array,
+// which costs the process no allocation; a unit that reads while another
+// holds it gets one from the heap.
+char firstBlock[FileUnit::readBlock];
+char* spareBlock = firstBlock;
 
 }  // namespace
 
 FileUnit::~FileUnit() {
-  if (rbuf_ && !spareBlock) spareBlock = std::move(rbuf_);
+  if (rbuf_ == nullptr) return;
+  if (spareBlock == nullptr) {
+    spareBlock = rbuf_;
+    return;
+  }
+  // The static block is the one kept.
+  if (rbuf_ == firstBlock) std::swap(rbuf_, spareBlock);
+  delete[] rbuf_;
 }
 
 bool FileUnit::refill() {
@@ -51,18 +61,17 @@ bool FileUnit::refill() {
     winBase_ = p;
     return true;
   }
-  if (!rbuf_) {
-    rbuf_ = spareBlock ? std::move(spareBlock) : std::make_unique_for_overwrite<char[]>(readBlock);
-  }
+  if (rbuf_ == nullptr)
+    rbuf_ = spareBlock ? std::exchange(spareBlock, nullptr) : new char[readBlock];
   std::size_t want = readBlock;
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
   if (fdPos_ != p) {
     if (int e = os::seek(fd_, p); e != 0) fail(Statement::Read, readFailure(), e);
     fdPos_ = p;
   }
-  long k = os::readSome(fd_, rbuf_.get(), want);
+  long k = os::readSome(fd_, rbuf_, want);
   if (k < 0) fail(Statement::Read, readFailure(), static_cast<int>(-k));
-  winStart_ = rp_ = rbuf_.get();
+  winStart_ = rp_ = rbuf_;
   re_ = rp_ + k;
   winBase_ = p;
   if (k == 0) return false;
@@ -159,7 +168,7 @@ int FileUnit::handOver() {
     readsTail_ = false;
     tail_.clear();
     // A read window into the tail would now dangle; the bytes are on disk.
-    if (rp_ != nullptr && winStart_ != rbuf_.get()) {
+    if (rp_ != nullptr && winStart_ != rbuf_) {
       rp_ = re_ = winStart_ = nullptr;
       winBase_ = p;
     }

@@ -264,7 +264,7 @@ class FileUnit {
   const char* re_ = nullptr;
   const char* winStart_ = nullptr;
   std::int64_t winBase_ = 0;
-  std::unique_ptr<char[]> rbuf_;
+  char* rbuf_ = nullptr;    // the read block, once the unit has read
   std::int64_t fdPos_ = 0;  // the descriptor's own offset
 
   bool cut_ = false;
