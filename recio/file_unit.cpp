@@ -9,12 +9,12 @@
 
 namespace recio {
 
-FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w,
+FileUnit::FileUnit(UnitNumber number, std::string name, Form form, os::File file, bool r, bool w,
                    bool created, std::int64_t diskSize, int writeRefusal)
     : number_(number),
       name_(std::move(name)),
       form_(form),
-      fd_(fd),
+      file_(file),
       canRead_(r),
       canWrite_(w),
       writeMode_(created),
@@ -65,17 +65,17 @@ bool FileUnit::refill() {
     rbuf_ = spareBlock ? std::exchange(spareBlock, nullptr) : new char[readBlock];
   std::size_t want = readBlock;
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
-  if (fdPos_ != p) {
-    if (int e = os::seek(fd_, p); e != 0) fail(Statement::Read, readFailure(), e);
-    fdPos_ = p;
+  if (filePos_ != p) {
+    if (int e = os::seek(file_, p); e != 0) fail(Statement::Read, readFailure(), e);
+    filePos_ = p;
   }
-  long k = os::readSome(fd_, rbuf_, want);
+  long k = os::readSome(file_, rbuf_, want);
   if (k < 0) fail(Statement::Read, readFailure(), static_cast<int>(-k));
   winStart_ = rp_ = rbuf_;
   re_ = rp_ + k;
   winBase_ = p;
   if (k == 0) return false;
-  fdPos_ += k;
+  filePos_ += k;
   return true;
 }
 
@@ -99,8 +99,8 @@ void FileUnit::fail(Statement st, Failure f, int osError) {
 std::string FileUnit::refusalMessage() const {
   // The open fell back to reading only: a folder, or a file that the open
   // for writing was refused for its permissions or another cause.
-  return message::writeRefused(name_, fd_ >= 0 && os::factsOf(fd_).kind == os::Kind::Folder,
-                               writeRefusal_);
+  return message::writeRefused(
+      name_, file_ != os::noFile && os::factsOf(file_).kind == os::Kind::Folder, writeRefusal_);
 }
 
 void TailBuffer::grow(std::size_t n) {
@@ -146,7 +146,7 @@ int FileUnit::handOver() {
   // only if it goes on beyond: cutting a file short and writing it again
   // costs the file system far more than writing over it.
   std::size_t done = 0;
-  int e = tail_.empty() ? 0 : os::writeAllAt(fd_, tail_.data(), tail_.size(), cutAt_, done);
+  int e = tail_.empty() ? 0 : os::writeAllAt(file_, tail_.data(), tail_.size(), cutAt_, done);
   if (diskSize_ != unknownSize) {
     diskSize_ = std::max(diskSize_, cutAt_ + static_cast<std::int64_t>(done));
   }
@@ -179,25 +179,25 @@ int FileUnit::handOver() {
 int FileUnit::trimAt(std::int64_t end) {
   std::int64_t size = diskSize_;
   if (size == unknownSize) {
-    if (int e = os::sizeOf(fd_, size); e != 0) return e;
+    if (int e = os::sizeOf(file_, size); e != 0) return e;
   }
   if (size <= end) return 0;
-  int e = os::cutAt(fd_, end);
+  int e = os::cutAt(file_, end);
   diskSize_ = e == 0 ? end : unknownSize;
   return e;
 }
 
 int FileUnit::closeFile() {
   int e = canWrite_ ? materialise() : 0;
-  int c = os::close(fd_);
+  int c = os::close(file_);
   if (e == 0) e = c;
-  fd_ = -1;
+  file_ = os::noFile;
   return e;
 }
 
 void FileUnit::abandon() {
-  if (fd_ >= 0) os::close(fd_);
-  fd_ = -1;
+  if (file_ != os::noFile) os::close(file_);
+  file_ = os::noFile;
 }
 
 void FileUnit::reopenForWriting() {
@@ -205,7 +205,7 @@ void FileUnit::reopenForWriting() {
   os::File w = os::noFile;
   const os::OpenOptions rw{os::Access::ReadWrite, false, false};
   int e = os::openAt(runState().setup.dir, name_, rw, w);
-  if (e == 0 && os::sameFile(w, fd_) != os::Sameness::Same) {
+  if (e == 0 && os::sameFile(w, file_) != os::Sameness::Same) {
     // The name leads elsewhere now: this unit's file is not written.
     os::close(w);
     return;
@@ -214,9 +214,9 @@ void FileUnit::reopenForWriting() {
     writeRefusal_ = e;
     return;
   }
-  os::close(fd_);
-  fd_ = w;
-  fdPos_ = 0;
+  os::close(file_);
+  file_ = w;
+  filePos_ = 0;
   canWrite_ = true;
 }
 

@@ -341,20 +341,42 @@ long readSome(File file, char* p, std::size_t n) {
   return static_cast<long>(got);
 }
 
-int writeAll(File file, const char* p, std::size_t n) {
-  Entry* e = entryOf(file);
-  if (e == nullptr) return ERROR_INVALID_HANDLE;
+namespace {
+
+// Writes all n bytes to the handle, at the offset when one is given (the
+// handle's position then stays where it was), else at its position, in
+// pieces that WriteFile takes; `written` counts the bytes moved, also when a
+// call fails part way.
+int moveAll(HANDLE h, const char* p, std::size_t n, const std::int64_t* offset,
+            std::size_t& written) {
+  written = 0;
   while (n > 0) {
     DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
     DWORD done = 0;
-    if (::WriteFile(e->handle, p, want, &done, nullptr) == 0) {
+    OVERLAPPED at{};
+    if (offset != nullptr) {
+      const std::uint64_t where = static_cast<std::uint64_t>(*offset) + written;
+      at.Offset = static_cast<DWORD>(where);
+      at.OffsetHigh = static_cast<DWORD>(where >> 32);
+    }
+    if (::WriteFile(h, p, want, &done, offset != nullptr ? &at : nullptr) == 0) {
       return static_cast<int>(::GetLastError());
     }
     if (done == 0) return ERROR_DISK_FULL;
     p += done;
     n -= done;
+    written += done;
   }
   return 0;
+}
+
+}  // namespace
+
+int writeAll(File file, const char* p, std::size_t n) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  std::size_t written;
+  return moveAll(e->handle, p, n, nullptr, written);
 }
 
 int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std::size_t& written) {
@@ -362,22 +384,7 @@ int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std
   Entry* e = entryOf(file);
   if (e == nullptr) return ERROR_INVALID_HANDLE;
   if (e->folder) return ERROR_ACCESS_DENIED;
-  while (n > 0) {
-    DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
-    DWORD done = 0;
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    if (::WriteFile(e->handle, p, want, &done, &at) == 0) {
-      return static_cast<int>(::GetLastError());
-    }
-    if (done == 0) return ERROR_DISK_FULL;
-    p += done;
-    n -= done;
-    written += done;
-    offset += done;
-  }
-  return 0;
+  return moveAll(e->handle, p, n, &offset, written);
 }
 
 int seek(File file, std::int64_t offset) {
