@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "recio/platform.h"
-
 namespace recio {
+
+namespace os {
+enum class Kind;  // recio/platform.h
+}  // namespace os
 
 enum class Statement { Open, Read, Write, Rewind, Close };
 
@@ -75,8 +77,9 @@ namespace message {
 // The standard streams, as messages name them.
 inline constexpr std::string_view standardOutput = "standard output";
 inline constexpr std::string_view standardError = "standard error";
-// An input that the open cannot find, with and without the run's leave to
-// create it, and one that is a symbolic link leading nowhere.
+// An input that does not exist (one that the run may only read), one that
+// does not exist and that its folder will not let the open create, and one
+// that is a symbolic link leading nowhere.
 std::string missing(std::string_view path);
 std::string missingAndNotCreatable(std::string_view path, int osError);
 std::string danglingLink(std::string_view path);
