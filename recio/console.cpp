@@ -26,7 +26,7 @@ bool Console::flush() {
     return false;
   }
   if (len_ == 0) return true;
-  int e = os::writeAll(fd_, buf_, len_);
+  int e = os::writeAll(file_, buf_, len_);
   len_ = 0;
   if (e != 0) {
     error_ = e;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "recio/bytes.h"
+#include "recio/platform.h"
 
 namespace recio {
 
@@ -14,8 +15,8 @@ class Console {
  public:
   static constexpr std::size_t capacity = 64 * 1024;
 
-  void reset(int fd) {
-    fd_ = fd;
+  void reset(os::File out) {
+    file_ = out;
     len_ = 0;
     error_ = 0;
     lineOpen = false;
@@ -66,7 +67,7 @@ class Console {
   // so that it takes no room in the program file.
   static inline char buf_[capacity];
   std::size_t len_ = 0;
-  int fd_ = 1;
+  os::File file_ = os::standardOutput;
   int error_ = 0;
 };
 

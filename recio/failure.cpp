@@ -1,5 +1,7 @@
 #include "recio/failure.h"
 
+#include <charconv>
+
 #include "recio/platform.h"
 
 namespace recio {
@@ -175,7 +177,7 @@ Failure openFailure(int osError) {
   }
 }
 
-Failure readFailure(int) {
+Failure readFailure() {
   return Failure::ReadFailure;
 }
 
@@ -191,6 +193,148 @@ Failure writeFailure(int osError) {
               // the file refuses bytes
       return Failure::WriteDenied;
   }
+}
+
+namespace {
+
+std::string_view label(Statement st) {
+  switch (st) {
+    case Statement::Open:
+      return ": OPEN(";
+    case Statement::Read:
+      return ": READ(";
+    case Statement::Write:
+      return ": WRITE(";
+    case Statement::Rewind:
+      return ": REWIND(";
+    case Statement::Close:
+      return ": CLOSE(";
+  }
+  return ": (";
+}
+
+// The pieces, one after another.
+template <class... Parts>
+std::string joined(const Parts&... parts) {
+  std::string s;
+  s.reserve((std::string_view(parts).size() + ...));
+  (s.append(std::string_view(parts)), ...);
+  return s;
+}
+
+}  // namespace
+
+std::string reportText(Statement statement, std::string_view fileName, Failure failure,
+                       std::string_view message) {
+  char num[8];
+  auto res = std::to_chars(num, num + sizeof num, static_cast<int>(failure));
+  return joined("\r\nrun-time error F", std::string_view(num, res.ptr), label(statement), fileName,
+                ")\r\n- ", message.empty() ? failureMessage(failure) : message, "\r\n");
+}
+
+std::string noteText(std::string_view program, std::string_view message) {
+  return joined(program, ": ", message, "\n");
+}
+
+namespace message {
+
+std::string missing(std::string_view path) {
+  return joined(path, " does not exist");
+}
+
+std::string missingAndNotCreatable(std::string_view path, int osError) {
+  return joined(path,
+                " does not exist and cannot be created in this folder: ", osErrorWords(osError));
+}
+
+std::string danglingLink(std::string_view path) {
+  return joined(path, " is a symbolic link to a file that does not exist");
+}
+
+std::string foundToBe(std::string_view path, std::string_view what) {
+  return joined(path, " is ", what);
+}
+
+const char* refusedKind(os::Kind kind) {
+  switch (kind) {
+    case os::Kind::Link:
+      return "a symbolic link";
+    case os::Kind::Device:
+      return "a device";
+    case os::Kind::Fifo:
+      return "a FIFO";
+    case os::Kind::Socket:
+      return "a socket";
+    default:
+      return nullptr;
+  }
+}
+
+std::string sameFileAs(std::string_view other) {
+  return joined("the same file as ", other);
+}
+
+std::string maybeSameAsStream(std::string_view path, std::string_view stream) {
+  return joined("cannot tell whether ", path, " is the same file as ", stream);
+}
+
+std::string hardLinked(std::string_view path) {
+  return joined(path, " has more than one name (a hard link)");
+}
+
+std::string plantedByOther(std::string_view path) {
+  return joined(path, " belongs to another user, in a folder that others may write");
+}
+
+std::string endOfCreatedFile(std::string_view name) {
+  return joined("end of file (", name, " did not exist; it was created empty)");
+}
+
+std::string writeRefused(std::string_view name, bool folder, int openError) {
+  if (folder) return joined("write refused: ", name, " is a folder");
+  return joined("write refused: ", writeRefusalWords(openError));
+}
+
+}  // namespace message
+
+std::string usageErrorLine(std::string_view program, std::string_view what, bool hint) {
+  if (!hint) return joined(program, ": ", what, "\n");
+  return joined(program, ": ", what, " (try '", program, " --help')\n");
+}
+
+std::string answerRefusedLine(std::string_view program, std::string_view what, int osError) {
+  return joined(program, ": cannot write ", what, ": ", consoleErrorWords(osError), "\n");
+}
+
+std::string argumentFault(ArgumentFault fault, std::string_view arg, std::string_view valueName) {
+  switch (fault) {
+    case ArgumentFault::Unexpected:
+      return joined("unexpected argument '", arg, "'");
+    case ArgumentFault::UnknownOption:
+      return joined("unknown option '", arg, "'");
+    case ArgumentFault::ValueMissing:
+      return joined("option '", arg, "' needs a ", valueName, " name");
+    case ArgumentFault::ValueEmpty:
+      return joined("option '", arg, "' needs a ", valueName, " name, not an empty one");
+    case ArgumentFault::ValueTwice:
+      return joined("option '", arg, "': a ", valueName, " is given twice");
+    case ArgumentFault::ValueUnwanted:
+      return joined("option '", arg, "' takes no value");
+  }
+  return {};
+}
+
+std::string folderRefused(std::string_view dir, int osError, bool isFile) {
+  std::string_view why;
+  if (os::errorKind(osError) == os::ErrorKind::NotFound) {
+    why = "it does not exist";
+  } else if (isFile) {
+    why = "it is a file, not a folder";
+  } else {
+    why = osErrorWords(osError);
+    if (why.empty()) why = "the system refuses it";
+  }
+  return joined("cannot work in '", dir, "' (option -C): ", why);
 }
 
 }  // namespace recio

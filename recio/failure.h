@@ -6,6 +6,10 @@
 
 namespace recio {
 
+namespace os {
+enum class Kind;  // recio/platform.h
+}  // namespace os
+
 enum class Statement { Open, Read, Write, Rewind, Close };
 
 enum class Failure : int {
@@ -56,9 +60,79 @@ std::string_view writeRefusalWords(int openError);
 // then ends the run quietly.
 bool readerGone(int osError);
 
+// The text of the run-time error report for a failure of the statement on
+// the named file: a line end, "run-time error F<number>: <STATEMENT>(<file>)",
+// a line end, "- <message>" and a line end. An empty message is the
+// failure's own.
+std::string reportText(Statement statement, std::string_view fileName, Failure failure,
+                       std::string_view message = {});
+
+// A program's own note on standard error: "<program>: <message>" and a line
+// end.
+std::string noteText(std::string_view program, std::string_view message);
+
+// The messages that the opens, reads and writes of files compose, each from
+// the file's name (and what else it names).
+namespace message {
+// The standard streams, as messages name them.
+inline constexpr std::string_view standardOutput = "standard output";
+inline constexpr std::string_view standardError = "standard error";
+// An input that does not exist (one that the run may only read), one that
+// does not exist and that its folder will not let the open create, and one
+// that is a symbolic link leading nowhere.
+std::string missing(std::string_view path);
+std::string missingAndNotCreatable(std::string_view path, int osError);
+std::string danglingLink(std::string_view path);
+// "<path> is <what>": what the scratch file was found to be ("a FIFO", "the
+// same file as mv.dat").
+std::string foundToBe(std::string_view path, std::string_view what);
+// What a file that is not a plain file or a folder is, in the words of a
+// refusal ("a device"), or nullptr for a plain file or a folder.
+const char* refusedKind(os::Kind kind);
+// "the same file as <other>", of a file that is another the run uses, and
+// the refusal of one that may be the stream.
+std::string sameFileAs(std::string_view other);
+std::string maybeSameAsStream(std::string_view path, std::string_view stream);
+std::string hardLinked(std::string_view path);
+std::string plantedByOther(std::string_view path);
+// The end of a file that the open created, said so that the user learns
+// that it was missing.
+std::string endOfCreatedFile(std::string_view name);
+// The bytes that a unit opened for reading only cannot hand to its file:
+// its file is a folder, or the open for writing was refused with the error.
+std::string writeRefused(std::string_view name, bool folder, int openError);
+// A read of a unit that could only be opened for writing.
+inline constexpr std::string_view writeOnly = "the file cannot be read: it may only be written";
+// A transfer on a unit that the program never connected.
+inline constexpr std::string_view notConnected =
+    "internal error: transfer on a unit that is not connected";
+}  // namespace message
+
+// The lines a program's command line gets, each the whole line with its
+// line end: a usage error (with a hint at --help when the line is wrong),
+// and an answer to --help or --version that standard output refused.
+std::string usageErrorLine(std::string_view program, std::string_view what, bool hint);
+std::string answerRefusedLine(std::string_view program, std::string_view what, int osError);
+// What is wrong with an argument of the command line: "<kind> '<arg>'" and
+// the reason; valueName names what an option's value is ("file").
+enum class ArgumentFault {
+  Unexpected,
+  UnknownOption,
+  ValueMissing,
+  ValueEmpty,
+  ValueTwice,
+  ValueUnwanted,
+};
+std::string argumentFault(ArgumentFault fault, std::string_view arg,
+                          std::string_view valueName = {});
+// The usage error of a folder that -C cannot enter, from the error of the
+// attempt; isFile tells that the name is a plain file.
+std::string folderRefused(std::string_view dir, int osError, bool isFile);
+
 // Ends the run with the report for a failure of the statement on the named
 // file ("CON" for the console); the message, when given, replaces the
-// failure's own. Defined with the units, which the end of the run closes.
+// failure's own. Defined with the units, which the end of the run closes:
+// the units use this file's words, and this file uses nothing of theirs.
 [[noreturn]] void failRun(Statement statement, std::string_view fileName, Failure failure,
                           std::string_view message = {});
 
@@ -70,7 +144,7 @@ bool readerGone(int osError);
 // The failure that an operating-system error number means for an open, a read
 // or a write.
 Failure openFailure(int osError);
-Failure readFailure(int osError);
+Failure readFailure();
 Failure writeFailure(int osError);
 
 }  // namespace recio

@@ -9,37 +9,47 @@
 
 namespace recio {
 
-FileUnit::FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w,
-                   bool created, int writeRefusal)
+FileUnit::FileUnit(UnitNumber number, std::string name, Form form, os::File file, bool r, bool w,
+                   bool created, std::int64_t diskSize, int writeRefusal)
     : number_(number),
       name_(std::move(name)),
       form_(form),
-      fd_(fd),
+      file_(file),
       canRead_(r),
       canWrite_(w),
       writeMode_(created),
+      diskSize_(diskSize),
       createdEmpty_(created),
       writeRefusal_(writeRefusal) {}
 
 namespace {
 
-// The read block of the unit that went last, taken by the next unit that
-// reads: units opened one after another, in one run or in runs one after
-// another in the same process, read through one block.
-std::unique_ptr<char[]> spareBlock;
+// The read block that no unit holds, taken by the next unit that reads:
+// units opened one after another, in one run or in runs one after another
+// in the same process, read through one block. The first is a static array,
+// which costs the process no allocation; a unit that reads while another
+// holds it gets one from the heap.
+char firstBlock[FileUnit::readBlock];
+char* spareBlock = firstBlock;
 
 }  // namespace
 
 FileUnit::~FileUnit() {
-  if (rbuf_ && !spareBlock) spareBlock = std::move(rbuf_);
+  if (rbuf_ == nullptr) return;
+  if (spareBlock == nullptr) {
+    spareBlock = rbuf_;
+    return;
+  }
+  // The static block is the one kept.
+  if (rbuf_ == firstBlock) std::swap(rbuf_, spareBlock);
+  delete[] rbuf_;
 }
 
 bool FileUnit::refill() {
   // A unit that could only be opened for writing cannot read its file, not
   // even the bytes it wrote itself.
   if (!canRead_) {
-    failRun(Statement::Read, name_, Failure::ReadFailure,
-            "the file cannot be read: it may only be written");
+    failRun(Statement::Read, name_, Failure::ReadFailure, message::writeOnly);
   }
   std::int64_t p = position();
   if (cut_ && p >= cutAt_) {
@@ -51,22 +61,21 @@ bool FileUnit::refill() {
     winBase_ = p;
     return true;
   }
-  if (!rbuf_) {
-    rbuf_ = spareBlock ? std::move(spareBlock) : std::make_unique_for_overwrite<char[]>(readBlock);
-  }
+  if (rbuf_ == nullptr)
+    rbuf_ = spareBlock ? std::exchange(spareBlock, nullptr) : new char[readBlock];
   std::size_t want = readBlock;
   if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
-  if (fdPos_ != p) {
-    if (int e = os::seek(fd_, p); e != 0) fail(Statement::Read, readFailure(e), e);
-    fdPos_ = p;
+  if (filePos_ != p) {
+    if (int e = os::seek(file_, p); e != 0) fail(Statement::Read, readFailure(), e);
+    filePos_ = p;
   }
-  long k = os::readSome(fd_, rbuf_.get(), want);
-  if (k < 0) fail(Statement::Read, readFailure(static_cast<int>(-k)), static_cast<int>(-k));
-  winStart_ = rp_ = rbuf_.get();
+  long k = os::readSome(file_, rbuf_, want);
+  if (k < 0) fail(Statement::Read, readFailure(), static_cast<int>(-k));
+  winStart_ = rp_ = rbuf_;
   re_ = rp_ + k;
   winBase_ = p;
   if (k == 0) return false;
-  fdPos_ += k;
+  filePos_ += k;
   return true;
 }
 
@@ -80,10 +89,8 @@ void FileUnit::cutHere(std::int64_t p) {
 }
 
 void FileUnit::fail(Statement st, Failure f, int osError) {
-  if (f == Failure::EndOfFile && createdEmpty_) {
-    std::string m = "end of file (" + name_ + " did not exist; it was created empty)";
-    failRun(st, name_, f, m);
-  }
+  if (f == Failure::EndOfFile && createdEmpty_)
+    failRun(st, name_, f, message::endOfCreatedFile(name_));
   if (osError != 0) failRunOnError(st, name_, f, osError);
   if (f == Failure::WriteDenied) failRun(st, name_, f, refusalMessage());
   failRun(st, name_, f);
@@ -92,10 +99,8 @@ void FileUnit::fail(Statement st, Failure f, int osError) {
 std::string FileUnit::refusalMessage() const {
   // The open fell back to reading only: a folder, or a file that the open
   // for writing was refused for its permissions or another cause.
-  if (fd_ >= 0 && os::kindOf(fd_) == os::Kind::Folder) {
-    return "write refused: " + name_ + " is a folder";
-  }
-  return "write refused: " + std::string(writeRefusalWords(writeRefusal_));
+  return message::writeRefused(
+      name_, file_ != os::noFile && os::factsOf(file_).kind == os::Kind::Folder, writeRefusal_);
 }
 
 void TailBuffer::grow(std::size_t n) {
@@ -141,7 +146,10 @@ int FileUnit::handOver() {
   // only if it goes on beyond: cutting a file short and writing it again
   // costs the file system far more than writing over it.
   std::size_t done = 0;
-  int e = tail_.empty() ? 0 : os::writeAllAt(fd_, tail_.data(), tail_.size(), cutAt_, done);
+  int e = tail_.empty() ? 0 : os::writeAllAt(file_, tail_.data(), tail_.size(), cutAt_, done);
+  if (diskSize_ != unknownSize) {
+    diskSize_ = std::max(diskSize_, cutAt_ + static_cast<std::int64_t>(done));
+  }
   if (e != 0) {
     // A write-out that fails before its first byte leaves the old bytes as
     // they were; one that fails part way leaves what it wrote, cut there,
@@ -160,7 +168,7 @@ int FileUnit::handOver() {
     readsTail_ = false;
     tail_.clear();
     // A read window into the tail would now dangle; the bytes are on disk.
-    if (rp_ != nullptr && winStart_ != rbuf_.get()) {
+    if (rp_ != nullptr && winStart_ != rbuf_) {
       rp_ = re_ = winStart_ = nullptr;
       winBase_ = p;
     }
@@ -169,22 +177,27 @@ int FileUnit::handOver() {
 }
 
 int FileUnit::trimAt(std::int64_t end) {
-  std::int64_t size = 0;
-  if (int e = os::sizeOf(fd_, size); e != 0) return e;
-  return size > end ? os::cutAt(fd_, end) : 0;
+  std::int64_t size = diskSize_;
+  if (size == unknownSize) {
+    if (int e = os::sizeOf(file_, size); e != 0) return e;
+  }
+  if (size <= end) return 0;
+  int e = os::cutAt(file_, end);
+  diskSize_ = e == 0 ? end : unknownSize;
+  return e;
 }
 
 int FileUnit::closeFile() {
   int e = canWrite_ ? materialise() : 0;
-  int c = os::close(fd_);
+  int c = os::close(file_);
   if (e == 0) e = c;
-  fd_ = -1;
+  file_ = os::noFile;
   return e;
 }
 
 void FileUnit::abandon() {
-  if (fd_ >= 0) os::close(fd_);
-  fd_ = -1;
+  if (file_ != os::noFile) os::close(file_);
+  file_ = os::noFile;
 }
 
 void FileUnit::reopenForWriting() {
@@ -192,7 +205,7 @@ void FileUnit::reopenForWriting() {
   os::File w = os::noFile;
   const os::OpenOptions rw{os::Access::ReadWrite, false, false};
   int e = os::openAt(runState().setup.dir, name_, rw, w);
-  if (e == 0 && os::sameFile(w, fd_) != os::Sameness::Same) {
+  if (e == 0 && os::sameFile(w, file_) != os::Sameness::Same) {
     // The name leads elsewhere now: this unit's file is not written.
     os::close(w);
     return;
@@ -201,9 +214,9 @@ void FileUnit::reopenForWriting() {
     writeRefusal_ = e;
     return;
   }
-  os::close(fd_);
-  fd_ = w;
-  fdPos_ = 0;
+  os::close(file_);
+  file_ = w;
+  filePos_ = 0;
   canWrite_ = true;
 }
 

@@ -19,6 +19,7 @@
 
 #include "recio/bytes.h"
 #include "recio/failure.h"
+#include "recio/platform.h"
 #include "recio/types.h"
 
 namespace recio {
@@ -62,12 +63,16 @@ class FileUnit {
   static constexpr std::size_t tailLimit = 64 * 1024;
   static constexpr std::size_t blockSize = 1024;  // when bytes reach the file
 
-  // Connects the unit to the open descriptor: r and w tell what it may do,
-  // created that the open created the file; writeRefusal is the error that
-  // refused the open for writing of a unit that may only read, 0 when the
-  // file's permissions did.
-  FileUnit(UnitNumber number, std::string name, Form form, int fd, bool r, bool w, bool created,
-           int writeRefusal = 0);
+  // A disk size that is not known.
+  static constexpr std::int64_t unknownSize = -1;
+
+  // Connects the unit to the open file: r and w tell what it may do,
+  // created that the open created the file, diskSize how many bytes the file
+  // held when it was opened (unknownSize when it is not a plain file);
+  // writeRefusal is the error that refused the open for writing of a unit
+  // that may only read, 0 when the file's permissions did.
+  FileUnit(UnitNumber number, std::string name, Form form, os::File file, bool r, bool w,
+           bool created, std::int64_t diskSize = unknownSize, int writeRefusal = 0);
   // Leaves the unit's read block for the next unit that reads.
   ~FileUnit();
   FileUnit(const FileUnit&) = delete;
@@ -186,10 +191,10 @@ class FileUnit {
       rp_ = re_ = winStart_ = nullptr;
     }
   }
-  // Closes the descriptor, after handing the cut and the tail to the
+  // Closes the file, after handing the cut and the tail to the
   // operating system when the unit may write; returns 0 or errno.
   int closeFile();
-  // Closes the descriptor and writes nothing out: the unit of a run that
+  // Closes the file and writes nothing out: the unit of a run that
   // never reached its end.
   void abandon();
 
@@ -248,7 +253,7 @@ class FileUnit {
   UnitNumber number_;
   std::string name_;
   Form form_;
-  int fd_;
+  os::File file_;
   bool canRead_;
   bool canWrite_;
   bool writeMode_;
@@ -260,12 +265,15 @@ class FileUnit {
   const char* re_ = nullptr;
   const char* winStart_ = nullptr;
   std::int64_t winBase_ = 0;
-  std::unique_ptr<char[]> rbuf_;
-  std::int64_t fdPos_ = 0;  // the descriptor's own offset
+  char* rbuf_ = nullptr;      // the read block, once the unit has read
+  std::int64_t filePos_ = 0;  // the file's own position
 
   bool cut_ = false;
   bool diskTrimmed_ = false;  // the disk file already ends at cutAt_
-  bool readsTail_ = false;    // cut at 0 and readable: a rewind reads the tail
+  // The disk file's size as this unit's own writes and cuts left it, or
+  // unknownSize: the file is then looked at when it may need a cut.
+  std::int64_t diskSize_;
+  bool readsTail_ = false;  // cut at 0 and readable: a rewind reads the tail
   std::int64_t cutAt_ = 0;
   TailBuffer tail_;
   std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary

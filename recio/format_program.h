@@ -6,7 +6,7 @@
 //   constexpr recio::FormatProgram<"(I4, A72)"> descLine;
 // is parsed by the compiler twice: once to count its steps, once to fill an
 // array of exactly that many. A malformed constant fails the build; a
-// notation parsed at run time (ParsedFormat) throws std::invalid_argument.
+// notation parsed at run time throws std::invalid_argument.
 #pragma once
 
 #include <array>
@@ -14,9 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace recio {
 
@@ -398,33 +396,6 @@ class FormatProgram {
   }();
   static constexpr FormatSteps head_{built_.steps.data(), Notation.chars,
                                      static_cast<std::uint32_t>(count_), built_.reach, built_.flat};
-};
-
-// A notation parsed at run time: throws std::invalid_argument when malformed.
-class ParsedFormat {
- public:
-  explicit ParsedFormat(std::string_view notation) : text_(notation) {
-    Out out{steps_};
-    StepBuilder<Out> b(out);
-    parseFormat(text_, b);
-    head_ = {steps_.data(), text_.data(), static_cast<std::uint32_t>(steps_.size()), b.reach(),
-             b.flat()};
-  }
-  ParsedFormat(const ParsedFormat&) = delete;
-  ParsedFormat& operator=(const ParsedFormat&) = delete;
-
-  operator const FormatSteps&() const { return head_; }
-  const FormatSteps& steps() const { return head_; }
-
- private:
-  struct Out {
-    std::vector<FormatStep>& v;
-    void push(const FormatStep& s) { v.push_back(s); }
-    std::size_t size() const { return v.size(); }
-  };
-  std::string text_;
-  std::vector<FormatStep> steps_;
-  FormatSteps head_{};
 };
 
 }  // namespace recio

@@ -320,9 +320,6 @@ const std::string& standardOutput() {
 const std::string& standardError() {
   return ready().fds[2]->node->entry.bytes;
 }
-void setStandardInput(const std::string& bytes) {
-  ready().fds[0]->node->entry.bytes = bytes;
-}
 
 void clearStandardStreams() {
   for (std::size_t i = 0; i < 3; ++i) ready().fds[i]->node->entry.bytes.clear();
@@ -375,9 +372,6 @@ const std::vector<FiredFault>& fired() {
   return ready().fired;
 }
 
-long callCount() {
-  return ready().count;
-}
 void keepLog(bool keep) {
   ready().logging = keep;
 }

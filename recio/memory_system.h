@@ -39,11 +39,9 @@ const std::string* find(const std::string& name);
 // Every entry's name with its kind.
 std::map<std::string, Kind> entries();
 
-// What the run wrote to standard output and standard error; what it reads
-// from standard input.
+// What the run wrote to standard output and standard error.
 const std::string& standardOutput();
 const std::string& standardError();
-void setStandardInput(const std::string& bytes);
 // Empties the three standard streams.
 void clearStandardStreams();
 
@@ -110,8 +108,7 @@ struct FiredFault {
 };
 const std::vector<FiredFault>& fired();
 
-// The number of calls made since reset, and their record when kept.
-long callCount();
+// The record of the calls made since reset, when kept.
 void keepLog(bool keep);
 const std::vector<CallRecord>& log();
 

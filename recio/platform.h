@@ -51,9 +51,6 @@ inline constexpr bool linksCanHide = false;
 // point) is followed only when asked.
 Kind kindAt(Folder folder, const std::string& name, bool followLink);
 
-// The kind of an open file; Missing when it cannot be told.
-Kind kindOf(File file);
-
 // Where a file lives: device and inode, or volume serial and file index.
 struct Identity {
   std::uint64_t device = 0;
@@ -61,24 +58,32 @@ struct Identity {
   bool operator==(const Identity&) const = default;
 };
 
-// The identity of an open file; false when it has none (a pipe, a console,
-// a closed stream).
-bool identityOf(File file, Identity& id);
+// What one look at an open file tells: its kind, where it lives (when it
+// lives somewhere), how many names (hard links) it has, its size in bytes
+// and its owner. kind is Missing when the file cannot be looked at.
+struct Facts {
+  Kind kind = Kind::Missing;
+  bool hasIdentity = false;
+  Identity id;
+  std::uint64_t names = 0;  // 0 when it cannot be told
+  std::int64_t size = 0;
+  std::uint64_t owner = 0;  // the owning user's number, where the system has one
+};
+Facts factsOf(File file);
 
 // Whether two open files are one file, as far as the system can tell: where
 // both are files on a disk and the identity of either cannot be learned, the
-// answer is Unknown.
+// answer is Unknown. The second form starts from what looks at the two files
+// already learned, and looks again only where that cannot tell.
 enum class Sameness { Different, Same, Unknown };
 Sameness sameFile(File a, File b);
-
-// How many names (hard links) the open file has; 0 when it cannot be told.
-std::uint64_t namesOf(File file);
+Sameness sameFile(File a, const Facts& factsOfA, File b, const Facts& factsOfB);
 
 // Whether the open file belongs to neither the user the run runs as nor
 // the folder's owner, in a folder where every user may create files (as a
 // shared temporary folder), so that it may have been put there for the run
 // to write through. False where the system has no such owners.
-bool plantedByOther(Folder folder, File file);
+bool plantedByOther(Folder folder, const Facts& file);
 
 // Whether the open file is the folder's own entry of that name, not a file
 // reached through a link: true where the system cannot tell otherwise.
@@ -91,8 +96,8 @@ struct OpenOptions {
   // Creates the file, which must not exist yet (readable and writable).
   bool createNew = false;
   // A final symbolic link or reparse point is opened as itself rather than
-  // followed (or refused, where the system cannot open a link), and the open
-  // never waits for a FIFO's other end.
+  // followed (or refused, where the system cannot open a link), and neither
+  // the open nor, later, a read or write of a FIFO or device waits for it.
   bool noFollow = false;
 };
 
@@ -123,12 +128,20 @@ int cutAt(File file, std::int64_t offset);
 // Closes the file; returns 0 or the error.
 int close(File file);
 
+// What the process's standard output and error are, as one look at each
+// found them.
+struct StreamFacts {
+  Facts out;
+  Facts err;
+};
+
 // Makes the process ready for a run: a standard stream that is closed when
 // the program starts keeps its number reserved (so that no file opened later
 // takes it), and a write to a pipe whose reader has gone, or past the
 // process's file size limit, fails as a write rather than killing the
-// process.
-void prepareProcess();
+// process. The look that finds a stream closed also tells what an open one
+// is: the run compares the files it opens with them.
+StreamFacts prepareProcess();
 
 // Holds the signals that end a process from outside (an interrupt, a
 // termination request, a hangup, a quit; Ctrl-C and Ctrl-Break on Windows)

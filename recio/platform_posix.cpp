@@ -65,40 +65,34 @@ Kind kindAt(Folder folder, const std::string& name, bool followLink) {
   return kindOfMode(st.st_mode);
 }
 
-Kind kindOf(File file) {
+Facts factsOf(File file) {
   struct stat st;
-  if (file < 0 || again([&] { return sys::fstat(file, &st); }) != 0) return Kind::Missing;
-  return kindOfMode(st.st_mode);
+  Facts f;
+  if (file < 0 || again([&] { return sys::fstat(file, &st); }) != 0) return f;
+  f.kind = kindOfMode(st.st_mode);
+  f.hasIdentity = true;
+  f.id = Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  f.names = static_cast<std::uint64_t>(st.st_nlink);
+  f.size = static_cast<std::int64_t>(st.st_size);
+  f.owner = static_cast<std::uint64_t>(st.st_uid);
+  return f;
 }
 
-bool identityOf(File file, Identity& id) {
-  struct stat st;
-  if (file < 0 || again([&] { return sys::fstat(file, &st); }) != 0) return false;
-  id = Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  return true;
+Sameness sameFile(File, const Facts& factsOfA, File, const Facts& factsOfB) {
+  if (!factsOfA.hasIdentity || !factsOfB.hasIdentity) return Sameness::Different;
+  return factsOfA.id == factsOfB.id ? Sameness::Same : Sameness::Different;
 }
 
 Sameness sameFile(File a, File b) {
-  Identity x;
-  Identity y;
-  if (!identityOf(a, x) || !identityOf(b, y)) return Sameness::Different;
-  return x == y ? Sameness::Same : Sameness::Different;
+  return sameFile(a, factsOf(a), b, factsOf(b));
 }
 
-std::uint64_t namesOf(File file) {
-  struct stat st;
-  if (file < 0 || again([&] { return sys::fstat(file, &st); }) != 0) return 0;
-  return static_cast<std::uint64_t>(st.st_nlink);
-}
-
-bool plantedByOther(Folder folder, File file) {
-  struct stat st;
+bool plantedByOther(Folder folder, const Facts& file) {
   struct stat at;
-  if (again([&] { return sys::fstat(file, &st); }) != 0) return false;
-  if (st.st_uid == sys::geteuid()) return false;
+  if (file.kind == Kind::Missing || file.owner == sys::geteuid()) return false;
   if (again([&] { return sys::fstatat(folder, ".", &at, 0); }) != 0) return false;
   // The folder's owner may put files there in any case.
-  return (at.st_mode & S_IWOTH) != 0 && st.st_uid != at.st_uid;
+  return (at.st_mode & S_IWOTH) != 0 && file.owner != at.st_uid;
 }
 
 bool isOwnEntry(Folder, const std::string&, File) {
@@ -123,11 +117,9 @@ int openAt(Folder folder, const std::string& name, const OpenOptions& options, F
   if (options.noFollow) flags |= O_NOFOLLOW | O_NONBLOCK;
   int fd = again([&] { return sys::openat(folder, name.c_str(), flags, 0666); });
   if (fd < 0) return errno;
-  if (options.noFollow) {
-    // Blocking again, as every other file is.
-    int fl = again([&] { return sys::fcntl(fd, F_GETFL); });
-    if (fl >= 0) again([&] { return sys::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK); });
-  }
+  // A file opened without waiting stays so: the only files that such an
+  // open gives the layer to use are plain files and folders, which never
+  // wait in any case.
   file = fd;
   return 0;
 }
@@ -199,21 +191,25 @@ int close(File file) {
   return 0;
 }
 
-void prepareProcess() {
+StreamFacts prepareProcess() {
   // A standard stream that is closed when the program starts is given a
   // descriptor on /dev/null opened for reading only: the next file opened
   // cannot take its number, and console bytes sent there fail and are
   // reported.
+  Facts seen[3];
   for (int fd = 0; fd <= 2; ++fd) {
-    if (sys::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+    seen[fd] = factsOf(fd);
+    if (seen[fd].kind == Kind::Missing && errno == EBADF) {
       int got = again([] { return sys::openat(AT_FDCWD, "/dev/null", O_RDONLY, 0); });
       if (got >= 0 && got != fd) {
         again([&] { return sys::dup2(got, fd); });
         sys::close(got);
       }
+      seen[fd] = factsOf(fd);
     }
   }
   sys::ignoreSignals();
+  return StreamFacts{seen[1], seen[2]};
 }
 
 namespace {

@@ -131,6 +131,9 @@ Kind kindAt(Folder folder, const std::string& name, bool followLink) {
   return kindOfAttributes(a, followLink);
 }
 
+namespace {
+
+// The kind of an open file; Missing when it cannot be told.
 Kind kindOf(File file) {
   Entry* e = entryOf(file);
   if (e == nullptr) return Kind::Missing;
@@ -148,8 +151,6 @@ Kind kindOf(File file) {
   if (::GetFileInformationByHandle(e->handle, &info) == 0) return Kind::Missing;
   return kindOfAttributes(info.dwFileAttributes, false);
 }
-
-namespace {
 
 // The identity of a file on a disk. The file-id information is asked first:
 // it is given also for a standard handle that Wine made from a file the
@@ -191,12 +192,35 @@ bool samePath(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-}  // namespace
-
+// The identity of an open file; false when it has none (a pipe, a console,
+// a closed stream).
 bool identityOf(File file, Identity& id) {
   Entry* e = entryOf(file);
   if (e == nullptr || ::GetFileType(e->handle) != FILE_TYPE_DISK) return false;
   return identityOfHandle(e->handle, id);
+}
+
+// How many names (hard links) the open file has; 0 when it cannot be told.
+std::uint64_t namesOf(File file) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return 0;
+  FILE_STANDARD_INFO info;
+  if (::GetFileInformationByHandleEx(e->handle, FileStandardInfo, &info, sizeof info) == 0) {
+    return 0;
+  }
+  return info.NumberOfLinks;
+}
+
+}  // namespace
+
+Facts factsOf(File file) {
+  Facts f;
+  f.kind = kindOf(file);
+  if (f.kind == Kind::Missing) return f;
+  f.hasIdentity = identityOf(file, f.id);
+  f.names = namesOf(file);
+  if (f.kind == Kind::Plain && sizeOf(file, f.size) != 0) f.size = 0;
+  return f;
 }
 
 Sameness sameFile(File a, File b) {
@@ -220,17 +244,14 @@ Sameness sameFile(File a, File b) {
   return samePath(p, q) ? Sameness::Same : Sameness::Different;
 }
 
-std::uint64_t namesOf(File file) {
-  Entry* e = entryOf(file);
-  if (e == nullptr) return 0;
-  FILE_STANDARD_INFO info;
-  if (::GetFileInformationByHandleEx(e->handle, FileStandardInfo, &info, sizeof info) == 0) {
-    return 0;
-  }
-  return info.NumberOfLinks;
+// The identities that the looks learned do not settle sameness here (Wine's
+// redirected standard handles, files without an identity): the files are
+// looked at again.
+Sameness sameFile(File a, const Facts&, File b, const Facts&) {
+  return sameFile(a, b);
 }
 
-bool plantedByOther(Folder, File) {
+bool plantedByOther(Folder, const Facts&) {
   // Files here are shared through their access lists, not by owner and mode.
   return false;
 }
@@ -320,20 +341,42 @@ long readSome(File file, char* p, std::size_t n) {
   return static_cast<long>(got);
 }
 
-int writeAll(File file, const char* p, std::size_t n) {
-  Entry* e = entryOf(file);
-  if (e == nullptr) return ERROR_INVALID_HANDLE;
+namespace {
+
+// Writes all n bytes to the handle, at the offset when one is given (the
+// handle's position then stays where it was), else at its position, in
+// pieces that WriteFile takes; `written` counts the bytes moved, also when a
+// call fails part way.
+int moveAll(HANDLE h, const char* p, std::size_t n, const std::int64_t* offset,
+            std::size_t& written) {
+  written = 0;
   while (n > 0) {
     DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
     DWORD done = 0;
-    if (::WriteFile(e->handle, p, want, &done, nullptr) == 0) {
+    OVERLAPPED at{};
+    if (offset != nullptr) {
+      const std::uint64_t where = static_cast<std::uint64_t>(*offset) + written;
+      at.Offset = static_cast<DWORD>(where);
+      at.OffsetHigh = static_cast<DWORD>(where >> 32);
+    }
+    if (::WriteFile(h, p, want, &done, offset != nullptr ? &at : nullptr) == 0) {
       return static_cast<int>(::GetLastError());
     }
     if (done == 0) return ERROR_DISK_FULL;
     p += done;
     n -= done;
+    written += done;
   }
   return 0;
+}
+
+}  // namespace
+
+int writeAll(File file, const char* p, std::size_t n) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  std::size_t written;
+  return moveAll(e->handle, p, n, nullptr, written);
 }
 
 int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std::size_t& written) {
@@ -341,22 +384,7 @@ int writeAllAt(File file, const char* p, std::size_t n, std::int64_t offset, std
   Entry* e = entryOf(file);
   if (e == nullptr) return ERROR_INVALID_HANDLE;
   if (e->folder) return ERROR_ACCESS_DENIED;
-  while (n > 0) {
-    DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
-    DWORD done = 0;
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    if (::WriteFile(e->handle, p, want, &done, &at) == 0) {
-      return static_cast<int>(::GetLastError());
-    }
-    if (done == 0) return ERROR_DISK_FULL;
-    p += done;
-    n -= done;
-    written += done;
-    offset += done;
-  }
-  return 0;
+  return moveAll(e->handle, p, n, &offset, written);
 }
 
 int seek(File file, std::int64_t offset) {
@@ -412,11 +440,12 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 
 }  // namespace
 
-void prepareProcess() {
+StreamFacts prepareProcess() {
   // No signal stands in for a failing write here, and a missing standard
   // handle is never given to a file that is opened later. Ctrl-C and
   // Ctrl-Break wait for a file being written over.
   ::SetConsoleCtrlHandler(onConsoleControl, TRUE);
+  return StreamFacts{factsOf(standardOutput), factsOf(standardError)};
 }
 
 void holdSignals() {

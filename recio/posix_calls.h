@@ -12,7 +12,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
+#ifdef __linux__
+#include <sys/auxv.h>
+#endif
 
 namespace recio::os::sys {
 
@@ -71,7 +75,14 @@ inline int dup2(int fd, int to) {
 // A write to a pipe whose reader has gone, or past the process's file size
 // limit, fails as a write rather than killing the process.
 void ignoreSignals();
+// The user the process runs as. On Linux the system hands it to the program
+// when it starts (the process never changes it), so asking costs no call.
 inline uid_t geteuid() {
+#ifdef __linux__
+  errno = 0;
+  const unsigned long id = ::getauxval(AT_EUID);
+  if (id != 0 || errno == 0) return static_cast<uid_t>(id);
+#endif
   return ::geteuid();
 }
 inline int sigprocmask(int how, const sigset_t* set, sigset_t* old) {

@@ -16,6 +16,9 @@ int runBody(const RunSetup& setup, RunBody body, void* context) {
   dropUnits();
   s.ending = false;
   s.reported = false;
+  // A run of a process that runs others (tests, fuzzing) may be given other
+  // streams each time: it looks at them itself.
+  if (!s.endsProcess) s.streamsLooked = false;
   try {
     body(context);
     endRun(0);
@@ -33,13 +36,7 @@ int answer(const ProgramInfo& info, std::string_view what, std::string_view text
   int e = os::writeAll(os::standardOutput, text.data(), text.size());
   if (e == 0) return 0;
   if (!readerGone(e)) {
-    std::string line;
-    line += info.name;
-    line += ": cannot write ";
-    line += what;
-    line += ": ";
-    line += consoleErrorWords(e);
-    line += '\n';
+    const std::string line = answerRefusedLine(info.name, what, e);
     os::writeAll(os::standardError, line.data(), line.size());
   }
   return 1;
@@ -73,14 +70,10 @@ bool optionValue(int argc, char** argv, int& i, std::size_t prefix, std::string_
   return true;
 }
 
-void complain(CommandLine& c, std::string_view what, std::string_view arg,
-              std::string_view why = {}) {
+void complain(CommandLine& c, ArgumentFault fault, std::string_view arg,
+              std::string_view valueName = {}) {
   if (!c.wrong.empty()) return;  // the first thing wrong is said
-  c.wrong += what;
-  c.wrong += " '";
-  c.wrong += arg;
-  c.wrong += '\'';
-  c.wrong += why;
+  c.wrong = argumentFault(fault, arg, valueName);
 }
 
 // Whether the argument is the option with a value, in its short form ("-f",
@@ -97,18 +90,18 @@ void takeValue(CommandLine& c, int argc, char** argv, int& i, std::string_view n
   const std::string_view arg = argv[i];
   const std::size_t prefix = arg.starts_with("--") ? name.size() + 1 : 2;
   std::string_view given;
-  std::string why;
+  ArgumentFault fault;
   if (!optionValue(argc, argv, i, prefix, given)) {
-    why.append(" needs a ").append(what).append(" name");
+    fault = ArgumentFault::ValueMissing;
   } else if (given.empty()) {
-    why.append(" needs a ").append(what).append(" name, not an empty one");
+    fault = ArgumentFault::ValueEmpty;
   } else if (!value.empty()) {
-    why.append(": a ").append(what).append(" is given twice");
+    fault = ArgumentFault::ValueTwice;
   } else {
     value = given;
     return;
   }
-  complain(c, "option", arg, why);
+  complain(c, fault, arg, what);
 }
 
 CommandLine readCommandLine(int argc, char** argv) {
@@ -117,7 +110,7 @@ CommandLine readCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      complain(c, "unexpected argument", arg);
+      complain(c, ArgumentFault::Unexpected, arg);
       continue;
     }
     if (arg == "--") {
@@ -134,9 +127,9 @@ CommandLine readCommandLine(int argc, char** argv) {
       takeValue(c, argc, argv, i, "--directory", "folder", c.dir);
     } else if (arg.starts_with("--help=") || arg.starts_with("--version=") ||
                arg.starts_with("--json=")) {
-      complain(c, "option", arg, " takes no value");
+      complain(c, ArgumentFault::ValueUnwanted, arg);
     } else {
-      complain(c, "unknown option", arg);
+      complain(c, ArgumentFault::UnknownOption, arg);
     }
   }
   return c;
@@ -163,27 +156,8 @@ std::string helpText(const ProgramInfo& info) {
   return h;
 }
 
-// Why a folder cannot be entered, in the words of a usage error.
-std::string_view folderRefusal(std::string_view dir, int error) {
-  if (os::errorKind(error) == os::ErrorKind::NotFound) return "it does not exist";
-  if (os::kindAt(os::currentFolder, std::string(dir), true) == os::Kind::Plain) {
-    return "it is a file, not a folder";
-  }
-  std::string_view words = osErrorWords(error);
-  return words.empty() ? std::string_view("the system refuses it") : words;
-}
-
 void writeUsageError(const ProgramInfo& info, std::string_view what, bool hint) {
-  std::string e;
-  e += info.name;
-  e += ": ";
-  e += what;
-  if (hint) {
-    e += " (try '";
-    e += info.name;
-    e += " --help')";
-  }
-  e += '\n';
+  const std::string e = usageErrorLine(info.name, what, hint);
   os::writeAll(os::standardError, e.data(), e.size());
 }
 
@@ -194,7 +168,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   // process's size limit, is a failing write that ends the run through the
   // layer (quietly for the reader), rather than a death by signal that would
   // leave the scratch file unwritten.
-  os::prepareProcess();
+  const os::StreamFacts streams = os::prepareProcess();
   RunState& s = runState();
   s.programName = info.name;
   RunSetup setup;
@@ -215,17 +189,18 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
     }
     if (!c.dir.empty()) {
       if (int e = os::enterFolder(std::string(c.dir)); e != 0) {
-        std::string why = "cannot work in '";
-        why += c.dir;
-        why += "' (option -C): ";
-        why += folderRefusal(c.dir, e);
-        writeUsageError(info, why, false);
+        const bool isFile =
+            os::errorKind(e) != os::ErrorKind::NotFound &&
+            os::kindAt(os::currentFolder, std::string(c.dir), true) == os::Kind::Plain;
+        writeUsageError(info, folderRefused(c.dir, e, isFile), false);
         return 2;
       }
     }
     setup.options = c.options;
   }
   s.endsProcess = true;
+  s.streams = streams;
+  s.streamsLooked = true;
   return run(setup, body);
 }
 

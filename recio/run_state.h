@@ -34,6 +34,11 @@ struct RunState {
   std::array<FileUnit*, directUnits> numbered{};  // the connected units by number
   bool ending = false;
   bool reported = false;
+  // What the run's standard output and error are, looked at once: by the
+  // preparation of the process for a program's run, else at the first open
+  // that compares a file with them.
+  bool streamsLooked = false;
+  os::StreamFacts streams;
   // The run is the whole process: its end exits at once instead of unwinding
   // back to runBody, which in a static build costs more than the run itself.
   bool endsProcess = false;

@@ -1,6 +1,5 @@
 #include "recio/units.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -10,7 +9,7 @@
 namespace recio {
 
 void unitNotConnected() {
-  reportDataError("internal error: transfer on a unit that is not connected");
+  reportDataError(message::notConnected);
 }
 
 namespace {
@@ -27,39 +26,12 @@ void removeUnit(FileUnit* u) {
   delete u;
 }
 
-std::string_view label(Statement st) {
-  switch (st) {
-    case Statement::Open:
-      return ": OPEN(";
-    case Statement::Read:
-      return ": READ(";
-    case Statement::Write:
-      return ": WRITE(";
-    case Statement::Rewind:
-      return ": REWIND(";
-    case Statement::Close:
-      return ": CLOSE(";
-  }
-  return ": (";
-}
-
-// The report's frame: a line end, "run-time error F<number>: <STATEMENT>(<file>)",
-// a line end, "- <message>" and a line end.
+// Writes the report of a failure to standard error; the run has reported.
 void writeReport(Statement st, std::string_view fileName, Failure failure,
                  std::string_view message = {}) {
   RunState& s = runState();
   s.reported = true;
-  std::string r;
-  r.reserve(96 + fileName.size());
-  r += "\r\nrun-time error F";
-  char num[8];
-  auto res = std::to_chars(num, num + sizeof num, static_cast<int>(failure));
-  r.append(num, res.ptr);
-  r += label(st);
-  r += fileName;
-  r += ")\r\n- ";
-  r += message.empty() ? failureMessage(failure) : message;
-  r += "\r\n";
+  const std::string r = reportText(st, fileName, failure, message);
   os::writeAll(s.setup.err, r.data(), r.size());
 }
 
@@ -126,6 +98,8 @@ struct Opened {
   int writeRefusal = 0;
   // An input opened for reading only: a write statement opens it again.
   bool reopenForWriting = false;
+  // What the one look at the opened file found.
+  os::Facts facts;
 };
 
 // A file that the run has opened, known by its identity, so that the
@@ -144,6 +118,16 @@ struct OpenedFiles {
 OpenedFiles& openedFiles() {
   static OpenedFiles opened;
   return opened;
+}
+
+// What the standard streams are, looked at once a run: each file that an
+// open gets is compared with them.
+const os::StreamFacts& streamFacts(RunState& s) {
+  if (!s.streamsLooked) {
+    s.streams = os::StreamFacts{os::factsOf(s.setup.out), os::factsOf(s.setup.err)};
+    s.streamsLooked = true;
+  }
+  return s.streams;
 }
 
 // One attempt of an open; returns 0 or the error.
@@ -171,17 +155,22 @@ bool reasonToOpenForLess(int error) {
 // only, else writing only, and never through a final symbolic link. A
 // missing file is created readable and writable by an exclusive create; a
 // file that appears in its place between the look and the create is opened
-// as it is found, once. On failure fd is noFile and the returned error says
-// why: that of the first open tried, or of the create.
-Opened openFile(const RunState& s, const std::string& path, bool scratch, int& error) {
+// as it is found, once. A file that a look has just found missing is
+// created at once. On failure fd is noFile and the returned error says why:
+// that of the first open tried, or of the create.
+Opened openFile(const RunState& s, const std::string& path, bool scratch, bool lookedMissing,
+                int& error) {
   const bool noFollow = scratch;
   for (int round = 0;; ++round) {
     Opened o;
     o.canWrite = scratch;
-    error =
-        tryOpen(s, path, scratch ? os::Access::ReadWrite : os::Access::Read, false, noFollow, o.fd);
-    if (error == 0) return o;
-    if (os::errorKind(error) == os::ErrorKind::NotFound) {
+    const bool createFirst = round == 0 && lookedMissing;
+    if (!createFirst) {
+      error = tryOpen(s, path, scratch ? os::Access::ReadWrite : os::Access::Read, false, noFollow,
+                      o.fd);
+      if (error == 0) return o;
+    }
+    if (createFirst || os::errorKind(error) == os::ErrorKind::NotFound) {
       o.canWrite = true;
       error = tryOpen(s, path, os::Access::ReadWrite, true, noFollow, o.fd);
       if (error == 0) {
@@ -231,13 +220,16 @@ Opened openFile(const RunState& s, const std::string& path, bool scratch, int& e
 // would be written over by the listing or the report: the run ends before
 // any byte is written. The report goes to standard error, unless that is
 // the input too; then no word can be said without changing it.
-void refuseOutputInto(RunState& s, const std::string& path, os::File fd) {
-  const bool intoOut = os::sameFile(fd, s.setup.out) == os::Sameness::Same;
-  const bool intoErr = os::sameFile(fd, s.setup.err) == os::Sameness::Same;
+void refuseOutputInto(RunState& s, const std::string& path, os::File fd, const os::Facts& facts) {
+  const bool intoOut =
+      os::sameFile(fd, facts, s.setup.out, streamFacts(s).out) == os::Sameness::Same;
+  const bool intoErr =
+      os::sameFile(fd, facts, s.setup.err, streamFacts(s).err) == os::Sameness::Same;
   if (!intoOut && !intoErr) return;
   if (intoErr) s.reported = true;
   refuseOpen(path, fd,
-             path + " is the same file as " + (intoOut ? "standard output" : "standard error"));
+             message::foundToBe(path, message::sameFileAs(intoOut ? message::standardOutput
+                                                                  : message::standardError)));
 }
 
 // An input is only read: opened for reading, it is read as whatever was
@@ -245,7 +237,7 @@ void refuseOutputInto(RunState& s, const std::string& path, os::File fd) {
 // own writer). Only a missing input is created.
 Opened openInput(RunState& s, const std::string& path) {
   int e = 0;
-  Opened o = openFile(s, path, false, e);
+  Opened o = openFile(s, path, false, false, e);
   if (e != 0) {
     using os::ErrorKind;
     const ErrorKind kind = os::errorKind(e);
@@ -254,60 +246,37 @@ Opened openInput(RunState& s, const std::string& path) {
       // nowhere, which the exclusive create neither follows nor replaces.
       const os::Kind here = os::kindAt(s.setup.dir, path, false);
       if (here == os::Kind::Link || here == os::Kind::Missing) {
-        std::string m = path + " is a symbolic link to a file that does not exist";
-        failRun(Statement::Open, path, Failure::OpenAppeared, m);
+        failRun(Statement::Open, path, Failure::OpenAppeared, message::danglingLink(path));
       }
     }
     // Said as what it is: the file is missing, and the folder refuses it.
     if (o.missing && (kind == ErrorKind::AccessDenied || kind == ErrorKind::NotPermitted ||
                       kind == ErrorKind::ReadOnlyFileSystem)) {
-      failRun(Statement::Open, path, openFailure(e),
-              path + " does not exist and cannot be created in this folder: " +
-                  std::string(osErrorWords(e)));
+      failRun(Statement::Open, path, openFailure(e), message::missingAndNotCreatable(path, e));
     }
     failRunOnError(Statement::Open, path, openFailure(e), e);
   }
-  if (os::kindOf(o.fd) == os::Kind::Plain) {
-    refuseOutputInto(s, path, o.fd);
+  o.facts = os::factsOf(o.fd);
+  if (o.facts.kind == os::Kind::Plain) {
+    refuseOutputInto(s, path, o.fd, o.facts);
     o.reopenForWriting = o.canRead && !o.canWrite;
   }
   return o;
 }
 
-// What a file that is not a plain file is, in the words of a refusal, or
-// nothing for a plain file or a folder.
-const char* refusedKind(os::Kind kind) {
-  switch (kind) {
-    case os::Kind::Link:
-      return "a symbolic link";
-    case os::Kind::Device:
-      return "a device";
-    case os::Kind::Fifo:
-      return "a FIFO";
-    case os::Kind::Socket:
-      return "a socket";
-    default:
-      return nullptr;
-  }
-}
-
 [[noreturn]] void refuseScratch(const std::string& path, os::File fd, std::string_view what) {
-  std::string m = path;
-  m += " is ";
-  m += what;
-  refuseOpen(path, fd, m);
+  refuseOpen(path, fd, message::foundToBe(path, what));
 }
 
 // Refuses the scratch file when it is, or may be, the file that the stream
 // goes to.
-void refuseStream(const std::string& path, os::File fd, os::File stream,
-                  std::string_view streamName) {
-  switch (os::sameFile(fd, stream)) {
+void refuseStream(const std::string& path, os::File fd, const os::Facts& facts, os::File stream,
+                  const os::Facts& streamSeen, std::string_view streamName) {
+  switch (os::sameFile(fd, facts, stream, streamSeen)) {
     case os::Sameness::Same:
-      refuseScratch(path, fd, "the same file as " + std::string(streamName));
+      refuseScratch(path, fd, message::sameFileAs(streamName));
     case os::Sameness::Unknown:
-      refuseOpen(path, fd,
-                 "cannot tell whether " + path + " is the same file as " + std::string(streamName));
+      refuseOpen(path, fd, message::maybeSameAsStream(path, streamName));
     case os::Sameness::Different:
       break;
   }
@@ -320,14 +289,13 @@ void refuseStream(const std::string& path, os::File fd, os::File stream,
 // user's file in a folder that others may write. The checks look at the
 // file that was opened, so nothing can be swapped in between; a folder is
 // let through, to fail at its first write-out.
-Opened openScratch(const RunState& s, const std::string& path) {
+Opened openScratch(RunState& s, const std::string& path) {
   // Looked at before the open as well, so that a device or FIFO is never
   // even opened.
-  if (const char* kind = refusedKind(os::kindAt(s.setup.dir, path, false))) {
-    refuseScratch(path, os::noFile, kind);
-  }
+  const os::Kind before = os::kindAt(s.setup.dir, path, false);
+  if (const char* kind = message::refusedKind(before)) refuseScratch(path, os::noFile, kind);
   int e = 0;
-  Opened o = openFile(s, path, true, e);
+  Opened o = openFile(s, path, true, before == os::Kind::Missing, e);
   if (e != 0) {
     // A symbolic link found by the open itself, or in the place of a
     // missing file when the create came (where links can hide, the name is
@@ -337,40 +305,41 @@ Opened openScratch(const RunState& s, const std::string& path) {
     const os::Kind here =
         kind == os::ErrorKind::Exists ? os::kindAt(s.setup.dir, path, false) : os::Kind::Plain;
     if (kind == os::ErrorKind::TooManyLinks || (os::linksCanHide && here == os::Kind::Missing)) {
-      refuseScratch(path, os::noFile, "a symbolic link");
+      refuseScratch(path, os::noFile, message::refusedKind(os::Kind::Link));
     }
-    if (const char* k = refusedKind(here)) refuseScratch(path, os::noFile, k);
+    if (const char* k = message::refusedKind(here)) refuseScratch(path, os::noFile, k);
     failRunOnError(Statement::Open, path, openFailure(e), e);
   }
-  const os::Kind kind = os::kindOf(o.fd);
-  if (const char* what = refusedKind(kind)) refuseScratch(path, o.fd, what);
-  if (!os::isOwnEntry(s.setup.dir, path, o.fd)) refuseScratch(path, o.fd, "a symbolic link");
-  os::Identity id;
-  if (os::identityOf(o.fd, id)) {
+  o.facts = os::factsOf(o.fd);
+  const os::Kind kind = o.facts.kind;
+  if (const char* what = message::refusedKind(kind)) refuseScratch(path, o.fd, what);
+  if (!os::isOwnEntry(s.setup.dir, path, o.fd))
+    refuseScratch(path, o.fd, message::refusedKind(os::Kind::Link));
+  if (o.facts.hasIdentity) {
     const OpenedFiles& opened = openedFiles();
     for (std::size_t i = 0; i < opened.count; ++i) {
       const OpenedFile& f = opened.files[i];
-      if (f.id == id) refuseScratch(path, o.fd, "the same file as " + f.name);
+      if (f.id == o.facts.id) refuseScratch(path, o.fd, message::sameFileAs(f.name));
     }
   }
-  refuseStream(path, o.fd, s.setup.out, "standard output");
-  refuseStream(path, o.fd, s.setup.err, "standard error");
+  refuseStream(path, o.fd, o.facts, s.setup.out, streamFacts(s).out, message::standardOutput);
+  refuseStream(path, o.fd, o.facts, s.setup.err, streamFacts(s).err, message::standardError);
   if (kind == os::Kind::Plain) {
-    if (os::namesOf(o.fd) > 1) {
-      refuseOpen(path, o.fd, path + " has more than one name (a hard link)");
+    if (o.facts.names > 1) {
+      refuseOpen(path, o.fd, message::hardLinked(path));
     }
-    if (os::plantedByOther(s.setup.dir, o.fd)) {
-      refuseOpen(path, o.fd, path + " belongs to another user, in a folder that others may write");
+    // A file that the open created is the user's own.
+    if (!o.created && os::plantedByOther(s.setup.dir, o.facts)) {
+      refuseOpen(path, o.fd, message::plantedByOther(path));
     }
   }
   return o;
 }
 
-void rememberOpened(os::File fd, const std::string& path) {
+void rememberOpened(const os::Facts& facts, const std::string& path) {
   OpenedFiles& opened = openedFiles();
-  os::Identity id;
-  if (opened.count == opened.files.size() || !os::identityOf(fd, id)) return;
-  opened.files[opened.count++] = OpenedFile{id, path};
+  if (opened.count == opened.files.size() || !facts.hasIdentity) return;
+  opened.files[opened.count++] = OpenedFile{facts.id, path};
 }
 
 }  // namespace
@@ -389,15 +358,15 @@ Opened openReadOnly(RunState& s, const std::string& path) {
   o.canWrite = false;
   int e = tryOpen(s, path, os::Access::Read, false, false, o.fd);
   if (e == 0) {
-    if (os::kindOf(o.fd) == os::Kind::Plain) refuseOutputInto(s, path, o.fd);
+    o.facts = os::factsOf(o.fd);
+    if (o.facts.kind == os::Kind::Plain) refuseOutputInto(s, path, o.fd, o.facts);
     return o;
   }
   if (os::errorKind(e) == os::ErrorKind::NotFound) {
     if (os::kindAt(s.setup.dir, path, false) == os::Kind::Link) {
-      failRun(Statement::Open, path, Failure::OpenAppeared,
-              path + " is a symbolic link to a file that does not exist");
+      failRun(Statement::Open, path, Failure::OpenAppeared, message::danglingLink(path));
     }
-    failRun(Statement::Open, path, Failure::OpenNoPath, path + " does not exist");
+    failRun(Statement::Open, path, Failure::OpenNoPath, message::missing(path));
   }
   failRunOnError(Statement::Open, path, openFailure(e), e);
 }
@@ -427,9 +396,10 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
       o = openScratch(s, path);
       break;
   }
-  rememberOpened(o.fd, path);
+  rememberOpened(o.facts, path);
 
-  auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created,
+  const std::int64_t size = o.facts.kind == os::Kind::Plain ? o.facts.size : FileUnit::unknownSize;
+  auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created, size,
                          o.writeRefusal);
   if (o.reopenForWriting) u->openForWritingWhenWritten();
   s.units[s.unitCount++] = u;
@@ -453,16 +423,30 @@ void openInputUnit(UnitNumber unit, std::string_view fixedName, Form form) {
   connectUnit(unit, o.file.empty() ? fixedName : o.file, form, "UNKNOWN", Opening::InputReadOnly);
 }
 
+namespace {
+
+// Writes out the unit's pending bytes, closes its file and disconnects it;
+// false when that failed, with the failure and the report's message.
+bool disconnect(FileUnit* u, Failure& failure, std::string& message) {
+  const bool ok = u->prepareWriteOut();
+  if (!ok) message = u->refusalMessage();
+  const int e = u->closeFile();
+  removeUnit(u);
+  if (ok && e == 0) return true;
+  failure = ok ? writeFailure(e) : Failure::WriteDenied;
+  if (ok) message = failureMessage(failure, e);
+  return false;
+}
+
+}  // namespace
+
 void closeUnit(UnitNumber unit) {
   FileUnit* u = findUnit(unit);
   if (u == nullptr) return;
-  bool ok = u->prepareWriteOut();
-  std::string refusal = ok ? std::string() : u->refusalMessage();
-  int e = u->closeFile();
-  std::string name = u->name();
-  removeUnit(u);
-  if (!ok) failRun(Statement::Close, name, Failure::WriteDenied, refusal);
-  if (e != 0) failRunOnError(Statement::Close, name, writeFailure(e), e);
+  const std::string name = u->name();
+  Failure f{};
+  std::string message;
+  if (!disconnect(u, f, message)) failRun(Statement::Close, name, f, message);
 }
 
 long unitRecordNumber(UnitNumber unit) {
@@ -486,16 +470,13 @@ void endRun(int status) {
   // Every file unit is closed in the order of the table; the first failure
   // is reported, and the others are still closed.
   while (s.unitCount > 0) {
-    FileUnit* u = s.units[0];
-    bool ok = u->prepareWriteOut();
-    std::string refusal = ok ? std::string() : u->refusalMessage();
-    int e = u->closeFile();
-    if (!s.reported && (!ok || e != 0)) {
-      Failure f = ok ? writeFailure(e) : Failure::WriteDenied;
-      writeReport(Statement::Close, u->name(), f, ok ? failureMessage(f, e) : refusal);
+    const std::string name = s.units[0]->name();
+    Failure f{};
+    std::string message;
+    if (!disconnect(s.units[0], f, message) && !s.reported) {
+      writeReport(Statement::Close, name, f, message);
       status = 1;
     }
-    removeUnit(u);
   }
   Console& c = s.console;
   if (c.lineOpen) c.putQuiet("\r\n", 2);
@@ -512,12 +493,7 @@ void endRun(int status) {
 void writeNote(std::string_view message) {
   RunState& s = runState();
   s.console.flush();
-  std::string line;
-  line.reserve(s.programName.size() + message.size() + 3);
-  line += s.programName;
-  line += ": ";
-  line += message;
-  line += '\n';
+  const std::string line = noteText(s.programName, message);
   os::writeAll(s.setup.err, line.data(), line.size());
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,12 +60,12 @@ TEST(DatabaseFile, ListingDependsOnlyOnTheFieldsOfTheFourRecords) {
 
 struct BadFile {
   std::string name;
-  std::optional<std::string> file;  // none: no "mv.dat" at all
+  std::string file;
   int failure;
 };
 
 // Nothing on standard output, the report on standard error, status 1, no
-// "temp", and "mv.dat" as it was, or holding 4B 82 when the open created it.
+// "temp", and "mv.dat" as it was.
 TEST(DatabaseFile, FileThatCannotBeReadGivesOnlyTheReport) {
   TestDatabase db;
   const std::string good = db.file();
@@ -85,7 +84,6 @@ TEST(DatabaseFile, FileThatCannotBeReadGivesOnlyTheReport) {
     return p;
   };
   const std::vector<BadFile> cases{
-      {"missing", std::nullopt, 6501},
       {"empty", "", 6501},
       {"header byte only", "\x4b", 6501},
       {"no records", "\x4b\x82", 6501},
@@ -100,18 +98,14 @@ TEST(DatabaseFile, FileThatCannotBeReadGivesOnlyTheReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    if (c.file) dir.write("mv.dat", *c.file);
+    dir.write("mv.dat", c.file);
     auto r = runDbdump(dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    std::string expected = report(c.failure, "READ", "mv.dat");
-    // A missing file's report says that the open created it.
-    if (!c.file)
-      expected.insert(expected.size() - 2, " (mv.dat did not exist; it was created empty)");
-    EXPECT_BYTES_EQ(expected, r.err);
+    EXPECT_BYTES_EQ(report(c.failure, "READ", "mv.dat"), r.err);
     auto files = dir.files();
     EXPECT_EQ(files.size(), 1u) << "only mv.dat is left";
-    EXPECT_BYTES_EQ(c.file.value_or("\x4b\x82"), files["mv.dat"]);
+    EXPECT_BYTES_EQ(c.file, files["mv.dat"]);
   }
 }
 

@@ -1,10 +1,11 @@
-// Inputs that a run cannot use as files: a folder in the input's place, an
-// input that may not be read or may only be written, a missing input in a
-// folder that may not be written, too many open files, and an input that is
-// the file standard output or standard error goes to. Each program ends
-// with the one report for its input (none when the report would go into
-// the input), prints nothing, and leaves the folder as it found it; an
-// input that may only be read is listed as usual.
+// Inputs that a run cannot use as files: a missing input, which the open
+// creates, a folder in the input's place, an input that may not be read or
+// may only be written, a missing input in a folder that may not be written,
+// too many open files, and an input that is the file standard output or
+// standard error goes to. Each program ends with the one report for its
+// input (none when the report would go into the input), prints nothing, and
+// leaves the folder as it found it (a created input as its read left it);
+// an input that may only be read is listed as usual.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -22,6 +23,29 @@ using recio::Failure;
 using testing_support::runIn;
 
 namespace fs = std::filesystem;
+
+TEST(InputFaults, AMissingInputIsCreatedAndTheFirstRunSaysSo) {
+  // The open creates the input and the first read finds nothing in it: the
+  // first run's report says that the file was missing, a second run on the
+  // file left behind fails as on any empty one. An unformatted input is
+  // left holding the header and end mark that the read wrote.
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    const std::string left = p.name == "maplist" ? "" : "\x4B\x82";
+    TempDir dir;
+    for (int run = 0; run < 2; ++run) {
+      auto r = runIn(p.binary, dir);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_BYTES_EQ(run == 0 ? reportSaying("READ", p.input, Failure::EndOfFile,
+                                              "end of file (" + p.input +
+                                                  " did not exist; it was created empty)")
+                               : report("READ", p.input, Failure::EndOfFile),
+                      r.err);
+      EXPECT_EQ(contents(dir), (Folder{{p.input, left}}));
+    }
+  }
+}
 
 TEST(InputFaults, AFolderInTheInputsPlaceIsTheReadFailure) {
   for (const Program& p : programs()) {

@@ -1,6 +1,6 @@
 // Whole runs of `maplist` on text databases that cannot be read: only the
 // run-time error report on standard error, exit status 1, nothing on
-// standard output, and the file left as it was (a missing one empty).
+// standard output, and the file left as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,23 +36,6 @@ std::string cutBefore(const std::string& file, const std::string& line) {
   const std::size_t at = file.find("\n" + line);
   EXPECT_NE(at, std::string::npos) << line;
   return file.substr(0, at + 1);
-}
-
-TEST(MaplistFailure, MissingFileIsCreatedAndLeftEmpty) {
-  // The open creates it, the header read finds no bytes; a second run fails
-  // the same way on the empty file left behind.
-  TempDir dir;
-  for (int run = 0; run < 2; ++run) {
-    auto r = runIn(MAPLIST_BIN, dir);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    // The first run's report says that the file was missing.
-    EXPECT_BYTES_EQ(
-        run == 0 ? report("6501", "end of file (morvdat.asc did not exist; it was created empty)")
-                 : endOfFile,
-        r.err);
-    EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"morvdat.asc", ""}}));
-  }
 }
 
 TEST(MaplistFailure, FileEndsInsideASection) {

@@ -39,8 +39,8 @@ TEST(FailureMessage, EachErrorIsNamedUnderItsFailureNumber) {
       {recio::openFailure(ENOENT), ENOENT, "path not found"},
       {recio::openFailure(ENOTDIR), ENOTDIR, "path not found: a part of the path is not a folder"},
       {recio::openFailure(EMFILE), EMFILE, "too many open files"},
-      {recio::readFailure(EIO), EIO, "the file cannot be read: input/output error"},
-      {recio::readFailure(EISDIR), EISDIR, "the file cannot be read: it is a folder"},
+      {recio::readFailure(), EIO, "the file cannot be read: input/output error"},
+      {recio::readFailure(), EISDIR, "the file cannot be read: it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -75,8 +75,7 @@ TEST(FailureMessage, EachWindowsErrorIsNamedUnderItsFailureNumber) {
        "write failed: disk full"},
       {recio::writeFailure(ERROR_ACCESS_DENIED), ERROR_ACCESS_DENIED,
        "write refused: access denied"},
-      {recio::readFailure(ERROR_DIRECTORY), ERROR_DIRECTORY,
-       "the file cannot be read: it is a folder"},
+      {recio::readFailure(), ERROR_DIRECTORY, "the file cannot be read: it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

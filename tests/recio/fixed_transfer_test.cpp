@@ -12,6 +12,7 @@
 #include "recio/format.h"
 #include "recio/units.h"
 #include "tests/support/in_process.h"
+#include "tests/support/parsed_format.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/support/parsed_format.h"
+
 namespace {
 
 using recio::FormatProgram;

@@ -1,6 +1,6 @@
 // Whole runs of `savedump` on save files that cannot be listed: only the
 // run-time error report, exit status 1, nothing on standard output, and the
-// file left as it was (a missing one holding 4B 82).
+// file left as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,23 +28,6 @@ const std::string tooShort =
 
 std::string asString(const Bytes& b) {
   return std::string(b.begin(), b.end());
-}
-
-TEST(SavedumpFailure, MissingFileIsLeftHoldingTheHeaderAndTheEndMark) {
-  // The open creates the file, the read writes 4B 82 into it and finds no
-  // record; a second run fails the same way on the file left behind.
-  TempDir dir;
-  for (int run = 0; run < 2; ++run) {
-    auto r = runIn(SAVEDUMP_BIN, dir);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    // The first run's report says that the file was missing.
-    EXPECT_BYTES_EQ(run == 0 ? "\r\nrun-time error F6501: READ(morvaine.sv)\r\n"
-                               "- end of file (morvaine.sv did not exist; it was created empty)\r\n"
-                             : endOfFile,
-                    r.err);
-    EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"morvaine.sv", "\x4B\x82"}}));
-  }
 }
 
 TEST(SavedumpFailure, MalformedFilesAreReportedAndLeftUnchanged) {

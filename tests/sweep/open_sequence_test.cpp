@@ -117,20 +117,22 @@ TEST(OpenSequence, WhatAppearsInTheScratchFilesPlaceIsUsedOrRefused) {
   struct Case {
     const char* name;
     const Scenario& sc;
-    int nthOpen;  // of "temp": 1 the first, 2 the exclusive create
+    int nthOpen;  // of "temp" (a temp that a look found missing is created at once)
     mem::Entry entry;
     const char* refused;  // the report's message, nothing when temp is used
   };
   const Case cases[] = {
-      {"a plain temp made just before the create", dbdumpWithoutTemp(), 2, plain, nullptr},
-      {"a link made just before the create", dbdumpWithoutTemp(), 2, link,
+      {"a plain temp made just before the create", dbdumpWithoutTemp(), 1, plain, nullptr},
+      {"a link made just before the create", dbdumpWithoutTemp(), 1, link,
        "temp is a symbolic link"},
       {"a FIFO put in the place of an old temp just before its open", dbdumpOverOldTemp(), 1, fifo,
        "temp is a FIFO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Outcome o = runWithSwap(c.sc, {openOf(c.sc, "temp", c.nthOpen), "temp", c.entry});
+    const long at = openOf(c.sc, "temp", c.nthOpen);
+    ASSERT_NE(at, 0) << "the clean run makes no such open";
+    Outcome o = runWithSwap(c.sc, {at, "temp", c.entry});
     EXPECT_EQ(o.open, 0);
     EXPECT_EQ(o.files["mv.dat"], std::nullopt) << "mv.dat changed";
     if (c.refused == nullptr) {
