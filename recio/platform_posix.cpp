@@ -8,6 +8,12 @@
 #include "recio/platform.h"
 #include "recio/posix_calls.h"
 
+#ifdef MORV_COVERAGE
+#include <sys/resource.h>
+// The profile runtime of a coverage build.
+extern "C" int __llvm_profile_write_file(void);
+#endif
+
 namespace recio::os {
 
 static_assert(currentFolder == AT_FDCWD);
@@ -238,6 +244,19 @@ void releaseSignals() {
 void sys::ignoreSignals() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+}
+#endif
+
+#ifdef MORV_COVERAGE
+void writeCoverageCounts() {
+  for (int resource : {RLIMIT_NOFILE, RLIMIT_FSIZE}) {
+    rlimit l{};
+    if (getrlimit(resource, &l) == 0 && l.rlim_cur != l.rlim_max) {
+      l.rlim_cur = l.rlim_max;
+      setrlimit(resource, &l);
+    }
+  }
+  __llvm_profile_write_file();
 }
 #endif
 

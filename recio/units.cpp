@@ -7,13 +7,6 @@
 #include "recio/platform.h"
 #include "recio/run_state.h"
 
-#ifdef MORV_COVERAGE
-#include <sys/resource.h>
-// The profile runtime of a coverage build; its own write at exit is one that
-// std::_Exit skips.
-extern "C" int __llvm_profile_write_file(void);
-#endif
-
 namespace recio {
 
 void unitNotConnected() {
@@ -80,19 +73,7 @@ std::string_view trimBlanks(std::string_view name) {
 // runBody, which owns it.
 [[noreturn]] void leaveRun(const RunState& s, int status) {
 #ifdef MORV_COVERAGE
-  // A coverage build writes the run's counts before the process leaves, with
-  // the soft limits that a test lowered for the run (open files, file size)
-  // lifted again.
-  if (s.endsProcess) {
-    for (int resource : {RLIMIT_NOFILE, RLIMIT_FSIZE}) {
-      rlimit l{};
-      if (getrlimit(resource, &l) == 0 && l.rlim_cur != l.rlim_max) {
-        l.rlim_cur = l.rlim_max;
-        setrlimit(resource, &l);
-      }
-    }
-    __llvm_profile_write_file();
-  }
+  if (s.endsProcess) os::writeCoverageCounts();
 #endif
   if (s.endsProcess) std::_Exit(status);
   throw RunEnded{status};
