@@ -147,7 +147,6 @@ void writeCoverageCounts();
 
 // What an error means, as far as the layer tells errors apart.
 enum class ErrorKind {
-  None,
   Other,
   DiskFull,
   QuotaExceeded,

@@ -262,8 +262,6 @@ void writeCoverageCounts() {
 
 ErrorKind errorKind(int error) {
   switch (error) {
-    case 0:
-      return ErrorKind::None;
     case ENOSPC:
       return ErrorKind::DiskFull;
     case EDQUOT:
