@@ -254,9 +254,11 @@ Opened openInput(RunState& s, const std::string& path) {
     const ErrorKind kind = os::errorKind(e);
     if (kind == ErrorKind::Exists) {
       // Neither there to open nor creatable: a symbolic link that leads
-      // nowhere, which the exclusive create neither follows nor replaces.
+      // nowhere, which the exclusive create neither follows nor replaces
+      // (where links can hide, one that the look does not see either). A
+      // name missing to the look elsewhere is a file that came and went.
       const os::Kind here = os::kindAt(s.setup.dir, path, false);
-      if (here == os::Kind::Link || here == os::Kind::Missing) {
+      if (here == os::Kind::Link || (os::linksCanHide && here == os::Kind::Missing)) {
         std::string m = path + " is a symbolic link to a file that does not exist";
         failRun(Statement::Open, path, Failure::OpenAppeared, m);
       }

@@ -5,14 +5,16 @@
 // refused for a chosen cause. An input that has become a FIFO is read as the
 // stream it is, never with the run as its own writer; a plain "temp" that
 // another run made before the create is used as found; a link or a FIFO in
-// the place of "temp" is refused; the refusal at the first write-out names
-// the cause that kept "temp" from being opened for writing.
+// the place of "temp" is refused; a name that came and went is not called a
+// link; the refusal at the first write-out names the cause that kept "temp"
+// from being opened for writing.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "dbdump/dbdump.h"
 #include "maplist/maplist.h"
@@ -127,6 +129,7 @@ TEST(OpenSequence, WhatAppearsInTheScratchFilesPlaceIsUsedOrRefused) {
        "temp is a symbolic link"},
       {"a FIFO put in the place of an old temp just before its open", dbdumpOverOldTemp(), 1, fifo,
        "temp is a FIFO"},
+      {"a FIFO made just before the create", dbdumpWithoutTemp(), 2, fifo, "temp is a FIFO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,22 +175,43 @@ TEST(OpenSequence, ATempThatCouldOnlyBeOpenedForReadingNamesTheCause) {
 
 namespace {
 
-TEST(OpenSequence, AScratchNameThatNoOpenFindsAndNoLookSeesIsNotCalledALink) {
-  // The opens of an old "temp" say it is not there, the creates that it is,
-  // and the look at the name fails: a file that came and went, not a link
-  // (a link is always seen as one here), so the report is the open's own.
-  const Scenario& sc = dbdumpOverOldTemp();
-  const long open = openOf(sc, "temp", 1);
-  ASSERT_GT(open, 0);
+TEST(OpenSequence, ANameThatNoOpenFindsAndNoLookSeesIsNotCalledALink) {
+  // The opens say the file is not there, the creates that it is, and the
+  // look at the name finds nothing: a file that came and went, not a link (a
+  // link is always seen as one here), so the report is the open's own. So
+  // for "temp" over an old one, and for a missing input.
+  const Scenario noInput{"maplist, no input", [] { maplist::run(); }, {}};
+  struct Case {
+    const Scenario& sc;
+    const char* name;
+    std::vector<mem::Fault> faults;  // from the first open of the name
+  };
   // Calls from the first open: open, create, open again, create again, look.
-  Outcome o = runOnce(sc,
-                      {{open, mem::FaultKind::Fail, ENOENT},
-                       {open + 2, mem::FaultKind::Fail, ENOENT},
-                       {open + 4, mem::FaultKind::Fail, EACCES}},
-                      false);
-  EXPECT_EQ(o.status, 1) << describe(o);
-  EXPECT_EQ(o.err, refusal("OPEN", "6415", "file appeared while it was being created"));
-  EXPECT_EQ(o.files["temp"], std::nullopt) << "temp changed";
+  const Case cases[] = {
+      {dbdumpOverOldTemp(),
+       "temp",
+       {{0, mem::FaultKind::Fail, ENOENT},
+        {2, mem::FaultKind::Fail, ENOENT},
+        {4, mem::FaultKind::Fail, EACCES}}},
+      {noInput,
+       "morvdat.asc",
+       {{1, mem::FaultKind::Fail, EEXIST}, {3, mem::FaultKind::Fail, EEXIST}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long open = openOf(c.sc, c.name, 1);
+    ASSERT_GT(open, 0);
+    std::vector<mem::Fault> faults = c.faults;
+    for (mem::Fault& f : faults) f.call += open;
+    Outcome o = runOnce(c.sc, faults, false);
+    EXPECT_EQ(o.status, 1) << describe(o);
+    EXPECT_EQ(o.err, "\r\nrun-time error F6415: OPEN(" + std::string(c.name) +
+                         ")\r\n- file appeared while it was being created\r\n");
+    // Nothing is made or changed.
+    for (const auto& [name, bytes] : o.files) {
+      EXPECT_TRUE(c.sc.files.contains(name) && bytes == std::nullopt) << name << " changed";
+    }
+  }
 }
 
 }  // namespace
