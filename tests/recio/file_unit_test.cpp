@@ -1,7 +1,11 @@
 // File units: creation of a missing file, the cut at the first write after
-// reading or rewinding, rewind, and what the file holds at the end of a run.
+// reading or rewinding, rewind, what the file holds at the end of a run, and
+// the statements that the state of a unit does not allow.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,51 @@ TEST(FileUnit, UnitNumbersSmallAndLargeAndConnectedAgain) {
   EXPECT_EQ(got, (std::vector<i32>{0, 63, 64, 1000, 99, 99}));
   EXPECT_EQ(dir.read("u64"), "    64\r\n");
   EXPECT_EQ(dir.read("u1000"), "  1000\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A statement that the state of its unit does not allow ends the run with
+// one report and status 1, and makes no file: a transfer on a unit that was
+// never connected, an open with a status other than UNKNOWN (in any case,
+// blanks around it), and an open beyond the units a run may have at once.
+TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    const char* err;
+    std::size_t files;  // in the folder afterwards
+  };
+  const Case cases[] = {
+      {"a read on a unit never connected",
+       [] {
+         i32 v = 0;
+         formattedRead(5, kOut, v);
+       },
+       "program: internal error: transfer on a unit that is not connected\n", 0},
+      {"a status other than UNKNOWN", [] { openUnit(3, "f", Form::Formatted, "OLD"); },
+       "\r\nrun-time error F6412: OPEN(f)\r\n- invalid file name or access\r\n", 0},
+      {"a ninth unit",
+       [] {
+         for (UnitNumber n = 0; n <= 8; ++n) openUnit(n, "u" + std::to_string(n));
+       },
+       "\r\nrun-time error F6417: OPEN(u8)\r\n- too many open files\r\n", 8},
+      {"UNKNOWN in any case, blanks around it",
+       [] { openUnit(3, "f", Form::Formatted, " unKnown  "); }, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto r = runInProcess(dir, c.body);
+    EXPECT_EQ(r.status, *c.err == '\0' ? 0 : 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(
+        static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                               std::filesystem::directory_iterator())),
+        c.files);
+  }
 }
 
 }  // namespace
