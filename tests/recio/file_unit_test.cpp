@@ -203,6 +203,10 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
        [] { openUnit(3, "f", Form::Formatted, "SCRATCH"); },
        "\r\nrun-time error F6412: OPEN(f)\r\n- invalid file name or access\r\n",
        {}},
+      {"a shorter status",
+       [] { openUnit(3, "f", Form::Formatted, "OLD"); },
+       "\r\nrun-time error F6412: OPEN(f)\r\n- invalid file name or access\r\n",
+       {}},
       {"a ninth unit",
        [] {
          for (UnitNumber n = 0; n <= 8; ++n) openUnit(n, "u" + std::to_string(n));

@@ -73,7 +73,8 @@ TEST(FormatProgram, NotationBecomesSteps) {
       {"(I1, 2())", "I1 2( ) end->1"},
       {"(29(1X, 10(A4, 2X), /), \"\")", "29( X1 10( A4 X2 ) / ) '' end->0"},
       {"(\"1\", \"=== END ===\", /, /, /)", "'1' '=== END ===' / / / end->0"},
-      {"(2x, i3,\ta2)", "2>I3 A2 end->0"},  // lower case, tabs as blanks
+      {"(2x, i3,\ta2)", "2>I3 A2 end->0"},         // lower case, tabs as blanks
+      {"(2(1X, I1, I2))", "2( 1>I1 I2 ) end->0"},  // two fields: no single step
   };
   for (const Case& c : cases) {
     EXPECT_EQ(render(ParsedFormat(c.notation)), c.steps) << c.notation;

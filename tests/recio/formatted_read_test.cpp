@@ -175,22 +175,29 @@ TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
 }
 
 // A slash goes on to the next record, and the texts of one item are read
-// with the columns between them that the program skips.
-TEST(FormattedRead, SlashesAndColumnsBetweenTheTextsOfAnItem) {
+// with the columns between them that the program skips; A fields over the
+// elements of a number pass over their columns and leave them as they were.
+TEST(FormattedRead, SlashesAndColumnsBetweenTheElementsOfAnItem) {
   TempDir dir;
-  dir.write("in", " ab cd ef\n  7\n");
-  static constexpr FormatProgram<"(3(1X, A2), /, I3)"> p;
+  dir.write("in", " ab cd ef\n  7\nskipped\n ab cd ef  8\n");
+  static constexpr FormatProgram<"(3(1X, A2), /, I3)"> texts;
+  static constexpr FormatProgram<"(/, 3(1X, A2), I3)"> passed;
   std::array<Text<2>, 3> t{};
+  std::array<i32, 3> kept{-1, -2, -3};
   i32 n = 0;
+  i32 m = 0;
   auto r = runInProcess(dir, [&] {
     openUnit(1, "in");
-    formattedRead(1, p, t, n);
+    formattedRead(1, texts, t, n);
+    formattedRead(1, passed, kept, m);
   });
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(std::string(t[0].begin(), t[0].end()) + std::string(t[1].begin(), t[1].end()) +
                 std::string(t[2].begin(), t[2].end()),
             "abcdef");
   EXPECT_EQ(n, 7);
+  EXPECT_EQ(kept, (std::array<i32, 3>{-1, -2, -3}));
+  EXPECT_EQ(m, 8);
 }
 
 // Records that cross from one read block into the next are read whole, each
