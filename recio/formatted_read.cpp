@@ -19,9 +19,9 @@
 namespace recio {
 namespace {
 
-// The value of a digit in a radix form, 0-9 then A-Z (a-z); 99 for others.
+// The value of a letter in a radix form, A-Z (a-z) from 10; 99 for others.
+// The decimal digits are told apart before it is asked.
 inline unsigned digitValue(unsigned c) {
-  if (c - '0' < 10) return c - '0';
   if (c - 'A' < 26) return c - 'A' + 10;
   if (c - 'a' < 26) return c - 'a' + 10;
   return 99;

@@ -151,9 +151,15 @@ StreamFacts prepareProcess();
 void holdSignals();
 void releaseSignals();
 
+#ifdef MORV_COVERAGE
+// A coverage build only: writes the process's counts, which std::_Exit
+// would drop, with the soft limits that a test lowered for the run (open
+// files, file size) lifted again.
+void writeCoverageCounts();
+#endif
+
 // What an error means, as far as the layer tells errors apart.
 enum class ErrorKind {
-  None,
   Other,
   DiskFull,
   QuotaExceeded,

@@ -8,6 +8,12 @@
 #include "recio/platform.h"
 #include "recio/posix_calls.h"
 
+#ifdef MORV_COVERAGE
+#include <sys/resource.h>
+// The profile runtime of a coverage build.
+extern "C" int __llvm_profile_write_file(void);
+#endif
+
 namespace recio::os {
 
 static_assert(currentFolder == AT_FDCWD);
@@ -237,10 +243,21 @@ void sys::ignoreSignals() {
 }
 #endif
 
+#ifdef MORV_COVERAGE
+void writeCoverageCounts() {
+  for (int resource : {RLIMIT_NOFILE, RLIMIT_FSIZE}) {
+    rlimit l{};
+    if (getrlimit(resource, &l) == 0 && l.rlim_cur != l.rlim_max) {
+      l.rlim_cur = l.rlim_max;
+      setrlimit(resource, &l);
+    }
+  }
+  __llvm_profile_write_file();
+}
+#endif
+
 ErrorKind errorKind(int error) {
   switch (error) {
-    case 0:
-      return ErrorKind::None;
     case ENOSPC:
       return ErrorKind::DiskFull;
     case EDQUOT:

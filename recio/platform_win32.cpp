@@ -458,8 +458,6 @@ void releaseSignals() {
 
 ErrorKind errorKind(int error) {
   switch (static_cast<DWORD>(error)) {
-    case 0:
-      return ErrorKind::None;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return ErrorKind::DiskFull;

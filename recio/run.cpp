@@ -76,10 +76,11 @@ void complain(CommandLine& c, ArgumentFault fault, std::string_view arg,
   c.wrong = argumentFault(fault, arg, valueName);
 }
 
-// Whether the argument is the option with a value, in its short form ("-f",
-// "-fVALUE") or its long one ("--file", "--file=VALUE").
+// Whether the option (two characters or more, the first '-') is the one
+// with a value, in its short form ("-f", "-fVALUE") or its long one
+// ("--file", "--file=VALUE").
 bool isValueOption(std::string_view arg, char letter, std::string_view name) {
-  if (arg.size() >= 2 && arg[0] == '-' && arg[1] == letter) return true;
+  if (arg[1] == letter) return true;
   return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
 }
 

@@ -44,6 +44,9 @@ std::string_view trimBlanks(std::string_view name) {
 // The last step of a run: a process run exits here; any other run unwinds to
 // runBody, which owns it.
 [[noreturn]] void leaveRun(const RunState& s, int status) {
+#ifdef MORV_COVERAGE
+  if (s.endsProcess) os::writeCoverageCounts();
+#endif
   if (s.endsProcess) std::_Exit(status);
   throw RunEnded{status};
 }
@@ -243,9 +246,11 @@ Opened openInput(RunState& s, const std::string& path) {
     const ErrorKind kind = os::errorKind(e);
     if (kind == ErrorKind::Exists) {
       // Neither there to open nor creatable: a symbolic link that leads
-      // nowhere, which the exclusive create neither follows nor replaces.
+      // nowhere, which the exclusive create neither follows nor replaces
+      // (where links can hide, one that the look does not see either). A
+      // name missing to the look elsewhere is a file that came and went.
       const os::Kind here = os::kindAt(s.setup.dir, path, false);
-      if (here == os::Kind::Link || here == os::Kind::Missing) {
+      if (here == os::Kind::Link || (os::linksCanHide && here == os::Kind::Missing)) {
         failRun(Statement::Open, path, Failure::OpenAppeared, message::danglingLink(path));
       }
     }

@@ -4,6 +4,7 @@
 // status 2. None of them opens, creates or changes a file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace {
 
 using namespace faults;
 using testing_support::runIn;
+
+namespace fs = std::filesystem;
 
 RunOptions withArguments(std::vector<std::string> args) {
   RunOptions o;
@@ -115,7 +118,10 @@ TEST(CommandLine, AWrongCommandLineIsOneLineNamingTheWrongArgumentAndTouchesNoFi
         {{"--", "--json"}, "unexpected argument '--json'"},
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x", "--json"}, "unknown option '-x'"},
+        {{"--bogus", "-x", "y"}, "unknown option '--bogus'"},  // the first thing wrong
+        {{"--filename=x"}, "unknown option '--filename=x'"},
         {{"--json=yes"}, "option '--json=yes' takes no value"},
+        {{"--version=2"}, "option '--version=2' takes no value"},
         {{"--help="}, "option '--help=' takes no value"},
         {{"-f"}, "option '-f' needs a file name"},
         {{"--json", "--file"}, "option '--file' needs a file name"},
@@ -146,6 +152,7 @@ TEST(CommandLine, AFolderThatCannotBeEnteredIsAUsageErrorThatSaysWhy) {
     SCOPED_TRACE(p.name);
     TempDir dir;
     dir.write(p.input, p.bytes);
+    fs::create_directory_symlink("loop", dir.path() / "loop");
     struct Case {
       std::string folder;
       std::string why;
@@ -153,6 +160,9 @@ TEST(CommandLine, AFolderThatCannotBeEnteredIsAUsageErrorThatSaysWhy) {
     const Case cases[] = {
         {"missing", "it does not exist"},
         {p.input, "it is a file, not a folder"},
+        {p.input + "/data", "a part of the path is not a folder"},
+        {"loop", "too many levels of symbolic links"},
+        {std::string(5000, 'd'), "the name is too long"},
     };
     for (const Case& c : cases) {
       auto r = runIn(p.binary, dir, withArguments({"-C", c.folder, "--json"}));
@@ -160,7 +170,7 @@ TEST(CommandLine, AFolderThatCannotBeEnteredIsAUsageErrorThatSaysWhy) {
       EXPECT_EQ(r.out, "");
       EXPECT_BYTES_EQ(p.name + ": cannot work in '" + c.folder + "' (option -C): " + c.why + "\n",
                       r.err);
-      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}, {"loop", "<other>"}}));
     }
   }
 }

@@ -123,10 +123,11 @@ RunResult runWithStreams(const std::string& binary, const TempDir& dir, Streams 
 
 TEST(ConsoleFaults, GoneReaderEndsTheRunQuietlyNotBySignal) {
   // As with any standard tool whose reader has quit: nothing on standard
-  // error, status 1, and no death by signal.
+  // error, status 1, and no death by signal; for the listing, the document
+  // and the answer to --help alike.
   for (const Program& p : programs()) {
-    for (const char* arg : {static_cast<const char*>(nullptr), "--json"}) {
-      SCOPED_TRACE(p.name + (arg ? " --json" : ""));
+    for (const char* arg : {static_cast<const char*>(nullptr), "--json", "--help"}) {
+      SCOPED_TRACE(p.name + (arg ? std::string(" ") + arg : std::string()));
       TempDir dir;
       dir.write(p.input, p.bytes);
       auto r = runWithStreams(p.binary, dir, Streams::GoneReader, arg);

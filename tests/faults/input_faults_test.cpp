@@ -1,11 +1,11 @@
 // Inputs that a run cannot use as files: a missing input, which the open
-// creates, a folder in the input's place, an input that may not be read or
-// may only be written, a missing input in a folder that may not be written,
-// too many open files, and an input that is the file standard output or
-// standard error goes to. Each program ends with the one report for its
+// creates, a folder in the input's place, an input (or a FIFO) that may not
+// be read or may only be written, a missing input in a folder that may not be
+// written, too many open files, and an input that is the file standard output
+// or standard error goes to. Each program ends with the one report for its
 // input (none when the report would go into the input), prints nothing, and
-// leaves the folder as it found it (a created input as its read left it);
-// an input that may only be read is listed as usual.
+// leaves the folder as it found it (a created input as its read left it); an
+// input that may only be read is listed as usual.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -68,28 +68,36 @@ struct Permissions {
   const char* statement;
   Failure failure;
   const char* message;
+  bool fifo = false;  // a FIFO of that mode in the input's place
 };
 
 TEST(InputFaults, InputThatMayNotBeReadFailsAndStaysAsItWas) {
   // Neither read nor written: the open is refused. Written only: the open
-  // succeeds and the first read fails.
+  // succeeds and the first read fails; but a FIFO that may only be written
+  // is refused at its open, as opened for writing it would wait for a reader.
   const Permissions cases[] = {
       {"no access", 0000, "OPEN", Failure::OpenDenied, "access denied"},
       {"write only", 0222, "READ", Failure::ReadFailure,
        "the file cannot be read: it may only be written"},
+      {"a FIFO, write only", 0222, "OPEN", Failure::OpenDenied, "access denied", true},
   };
   for (const Permissions& c : cases) {
     for (const Program& p : programs()) {
       SCOPED_TRACE(std::string(c.name) + ", " + p.name);
       TempDir dir;
-      dir.write(p.input, p.bytes);
-      ::chmod((dir.path() / p.input).c_str(), c.fileMode);
+      const fs::path input = dir.path() / p.input;
+      if (c.fifo) {
+        ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+      } else {
+        dir.write(p.input, p.bytes);
+      }
+      ::chmod(input.c_str(), c.fileMode);
       SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
       auto r = runIn(p.binary, dir, asOrdinaryUser(dir, 0755));
       EXPECT_EQ(r.status, 1);
       EXPECT_BYTES_EQ(reportSaying(c.statement, p.input, c.failure, c.message), r.err);
       EXPECT_EQ(r.out, "");
-      EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}}));
+      EXPECT_EQ(contents(dir), (Folder{{p.input, c.fifo ? "<other>" : p.bytes}}));
     }
   }
 }

@@ -39,6 +39,15 @@ TEST(FailureMessage, EachErrorIsNamedUnderItsFailureNumber) {
       {recio::openFailure(ENOENT), ENOENT, "path not found"},
       {recio::openFailure(ENOTDIR), ENOTDIR, "path not found: a part of the path is not a folder"},
       {recio::openFailure(EMFILE), EMFILE, "too many open files"},
+      {recio::openFailure(ENFILE), ENFILE,
+       "too many open files: the whole system's limit is reached"},
+      {recio::openFailure(EPERM), EPERM, "access denied"},
+      {recio::openFailure(ETXTBSY), ETXTBSY, "access denied: the file is a program being run"},
+      {recio::openFailure(ENAMETOOLONG), ENAMETOOLONG,
+       "invalid file name or access: the name is too long"},
+      {recio::openFailure(ELOOP), ELOOP,
+       "invalid file name or access: too many levels of symbolic links"},
+      {recio::openFailure(ENXIO), ENXIO, "invalid file name or access: no such device"},
       {recio::readFailure(), EIO, "the file cannot be read: input/output error"},
       {recio::readFailure(), EISDIR, "the file cannot be read: it is a folder"},
   };
@@ -49,6 +58,7 @@ TEST(FailureMessage, EachErrorIsNamedUnderItsFailureNumber) {
   EXPECT_EQ(recio::writeFailure(EDQUOT), Failure::WriteDiskFull);
   EXPECT_EQ(recio::writeFailure(EROFS), Failure::WriteDenied);
   EXPECT_EQ(recio::consoleErrorWords(EBADF), "standard output is closed");
+  EXPECT_EQ(recio::consoleErrorWords(EINVAL), "the system refused the bytes");
   EXPECT_TRUE(recio::readerGone(EPIPE));
 }
 

@@ -1,7 +1,13 @@
 // File units: creation of a missing file, the cut at the first write after
-// reading or rewinding, rewind, and what the file holds at the end of a run.
+// reading or rewinding, rewind, what the file holds at the end of a run, and
+// the statements that the state of a unit does not allow.
+#include "recio/file_unit.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,13 +87,18 @@ TEST(FileUnit, MissingFileIsCreatedEmptyAndStaysAfterAFailedRead) {
   EXPECT_EQ(dir.read("morvdat.asc"), "");
 }
 
+// The records reach the file while the run goes on: the unit holds at most
+// its tail's limit and a block more.
 TEST(FileUnit, LongOutputReachesTheFileWhole) {
   TempDir dir;
   std::string expected;
+  std::uintmax_t onDisk = 0;
   auto r = runInProcess(dir, [&] {
     openUnit(2, "big");
     for (i32 v = 0; v < 30000; ++v) formattedWrite(2, kOut, v);
+    onDisk = std::filesystem::file_size(dir.path() / "big");
   });
+  EXPECT_GE(onDisk + FileUnit::tailLimit + FileUnit::blockSize, 30000u * 8);
   for (int v = 0; v < 30000; ++v) {
     std::string d = std::to_string(v);
     expected += std::string(6 - d.size(), ' ') + d + "\r\n";
@@ -159,6 +170,74 @@ TEST(FileUnit, UnitNumbersSmallAndLargeAndConnectedAgain) {
   EXPECT_EQ(got, (std::vector<i32>{0, 63, 64, 1000, 99, 99}));
   EXPECT_EQ(dir.read("u64"), "    64\r\n");
   EXPECT_EQ(dir.read("u1000"), "  1000\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A statement that the state of its unit does not allow ends the run with
+// one report and status 1, and makes no file: a transfer on a unit that was
+// never connected, an open with a status other than UNKNOWN (in any case,
+// blanks around it), and an open beyond the units a run may have at once. A
+// unit connected again is closed first.
+TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
+  using Files = std::map<std::string, std::string>;
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    const char* err;
+    Files files;  // the folder afterwards
+  };
+  Files eight;
+  for (int n = 0; n < 8; ++n) eight["u" + std::to_string(n)] = "";
+  const Case cases[] = {
+      {"a read on a unit never connected",
+       [] {
+         i32 v = 0;
+         formattedRead(5, kOut, v);
+       },
+       "program: internal error: transfer on a unit that is not connected\n",
+       {}},
+      {"a status other than UNKNOWN",
+       [] { openUnit(3, "f", Form::Formatted, "SCRATCH"); },
+       "\r\nrun-time error F6412: OPEN(f)\r\n- invalid file name or access\r\n",
+       {}},
+      {"a shorter status",
+       [] { openUnit(3, "f", Form::Formatted, "OLD"); },
+       "\r\nrun-time error F6412: OPEN(f)\r\n- invalid file name or access\r\n",
+       {}},
+      {"a ninth unit",
+       [] {
+         for (UnitNumber n = 0; n <= 8; ++n) openUnit(n, "u" + std::to_string(n));
+       },
+       "\r\nrun-time error F6417: OPEN(u8)\r\n- too many open files\r\n", eight},
+      {"UNKNOWN in any case, blanks around it",
+       [] { openUnit(3, "f", Form::Formatted, " unKnown  "); },
+       "",
+       {{"f", ""}}},
+      {"a unit connected again without a close",
+       [] {
+         openUnit(3, "a");
+         formattedWrite(3, kOut, i32{5});
+         openUnit(3, "b");
+       },
+       "",
+       {{"a", "     5\r\n"}, {"b", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto r = runInProcess(dir, c.body);
+    EXPECT_EQ(r.status, *c.err == '\0' ? 0 : 1);
+    EXPECT_EQ(r.err, c.err);
+    Files after;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      after[name] = dir.read(name).value_or("<not a file>");
+    }
+    EXPECT_EQ(after, c.files);
+  }
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ TEST(FormatProgram, NotationBecomesSteps) {
       {"(I1, 2())", "I1 2( ) end->1"},
       {"(29(1X, 10(A4, 2X), /), \"\")", "29( X1 10( A4 X2 ) / ) '' end->0"},
       {"(\"1\", \"=== END ===\", /, /, /)", "'1' '=== END ===' / / / end->0"},
+      {"(2x, i3,\ta2)", "2>I3 A2 end->0"},         // lower case, tabs as blanks
+      {"(2(1X, I1, I2))", "2( 1>I1 I2 ) end->0"},  // two fields: no single step
   };
   for (const Case& c : cases) {
     EXPECT_EQ(render(ParsedFormat(c.notation)), c.steps) << c.notation;
@@ -117,7 +119,7 @@ TEST(FormatProgram, MalformedNotationIsRefused) {
       "I4",      "(I4",   "(I0)",     "(0I4)",  "(I)",
       "(I4 I4)", "(Q4)",  "(\"open)", "(I4,)",  "((((((((((I4))))))))))",
       "(I4))",   "(,I4)", "(I65536)", "(I4) x", "",
-      "(2)",
+      "(2)",     "(2",
   };
   for (const char* n : bad) {
     EXPECT_THROW(ParsedFormat{n}, std::invalid_argument) << n;
@@ -126,6 +128,9 @@ TEST(FormatProgram, MalformedNotationIsRefused) {
   EXPECT_NO_THROW(ParsedFormat(std::string(8, '(') + "I4" + std::string(8, ')')));
   EXPECT_THROW(ParsedFormat(std::string(9, '(') + "I4" + std::string(9, ')')),
                std::invalid_argument);
+  // Places in a program are 16 bits: one longer is refused, however blank.
+  EXPECT_NO_THROW(ParsedFormat("(I4" + std::string(65531, ' ') + ")"));
+  EXPECT_THROW(ParsedFormat("(I4" + std::string(65532, ' ') + ")"), std::invalid_argument);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // failures), A fields, short records, CR and LF, and the end of the file.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "recio/format.h"
 #include "recio/units.h"
 #include "tests/support/in_process.h"
@@ -63,17 +68,13 @@ TEST(FormattedRead, IntegerFieldFailures) {
     const char* number;
   };
   const Case cases[] = {
-      {"(I4)", "12ab\n", "F6101"},
-      {"(I4)", "1.5\n", "F6101"},
-      {"(I4)", "+-1\n", "F6101"},
-      {"(I4)", "1-\n", "F6101"},
-      {"(I11)", "2147483648\n", "F6100"},
-      {"(I11)", "-2147483648\n", "F6100"},
-      {"(I6)", "1#1\n", "F6303"},
-      {"(I6)", "37#1\n", "F6303"},
-      {"(I6)", "2#1#1\n", "F6302"},
-      {"(I6)", "8#9\n", "F6101"},
-      {"(I4)", "", "F6501"},
+      {"(I4)", "12ab\n", "F6101"},         {"(I4)", "1.5\n", "F6101"},
+      {"(I4)", "+-1\n", "F6101"},          {"(I4)", "1-\n", "F6101"},
+      {"(I11)", "2147483648\n", "F6100"},  {"(I11)", "-2147483648\n", "F6100"},
+      {"(I6)", "1#1\n", "F6303"},          {"(I6)", "37#1\n", "F6303"},
+      {"(I6)", "2#1#1\n", "F6302"},        {"(I6)", "8#9\n", "F6101"},
+      {"(I6)", "16#-F\n", "F6101"},  // a sign goes before the base
+      {"(I11)", "16#80000000\n", "F6100"}, {"(I4)", "", "F6501"},
   };
   for (const Case& c : cases) {
     ReadOutcome o = readTwo(c.notation, c.record, false);
@@ -85,17 +86,37 @@ TEST(FormattedRead, IntegerFieldFailures) {
 }
 
 TEST(FormattedRead, I16ElementOutOfRangeIsOverflow) {
-  TempDir dir;
-  dir.write("in", "40000\n");
-  static constexpr FormatProgram<"(I6)"> p;
-  auto r = runInProcess(dir, [] {
-    openUnit(1, "in");
-    i16 v;
-    formattedRead(1, p, v);
-  });
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "\r\nrun-time error F6100: READ(in)\r\n- integer overflow in a number field\r\n");
+  // One element, and the second of a row of fixed columns.
+  static constexpr FormatProgram<"(I6)"> one;
+  static constexpr FormatProgram<"(2I6)"> row;
+  struct Case {
+    std::function<void()> read;
+    const char* record;
+  };
+  const Case cases[] = {
+      {[] {
+         i16 v;
+         formattedRead(1, one, v);
+       },
+       "40000\n"},
+      {[] {
+         std::array<i16, 2> v;
+         formattedRead(1, row, v);
+       },
+       "     1-40000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    TempDir dir;
+    dir.write("in", c.record);
+    auto r = runInProcess(dir, [&] {
+      openUnit(1, "in");
+      c.read();
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "\r\nrun-time error F6100: READ(in)\r\n- integer overflow in a number field\r\n");
+  }
 }
 
 TEST(FormattedRead, CommaEndsAFieldAndCarriageReturnEndsTheRecord) {
@@ -152,6 +173,62 @@ TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
   EXPECT_EQ(row[3], 31);
   EXPECT_EQ(row[10], 0);
   EXPECT_EQ(next, -1);
+}
+
+// A slash goes on to the next record, and the texts of one item are read
+// with the columns between them that the program skips; A fields over the
+// elements of a number pass over their columns and leave them as they were.
+TEST(FormattedRead, SlashesAndColumnsBetweenTheElementsOfAnItem) {
+  TempDir dir;
+  dir.write("in", " ab cd ef\n  7\nskipped\n ab cd ef  8\n");
+  static constexpr FormatProgram<"(3(1X, A2), /, I3)"> texts;
+  static constexpr FormatProgram<"(/, 3(1X, A2), I3)"> passed;
+  std::array<Text<2>, 3> t{};
+  std::array<i32, 3> kept{-1, -2, -3};
+  i32 n = 0;
+  i32 m = 0;
+  auto r = runInProcess(dir, [&] {
+    openUnit(1, "in");
+    formattedRead(1, texts, t, n);
+    formattedRead(1, passed, kept, m);
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::string(t[0].begin(), t[0].end()) + std::string(t[1].begin(), t[1].end()) +
+                std::string(t[2].begin(), t[2].end()),
+            "abcdef");
+  EXPECT_EQ(n, 7);
+  EXPECT_EQ(kept, (std::array<i32, 3>{-1, -2, -3}));
+  EXPECT_EQ(m, 8);
+}
+
+// Records that cross from one read block into the next are read whole, each
+// longer than the last one that crossed.
+TEST(FormattedRead, LongRecordsAcrossTheReadBlocks) {
+  std::string file;
+  std::vector<std::string> records;
+  for (std::size_t i = 0; file.size() < 4 * 64 * 1024; ++i) {
+    std::string r(200 + i, static_cast<char>('a' + i % 26));
+    r[0] = '<';
+    r.back() = '>';
+    records.push_back(r);
+    file += r + "\n";
+  }
+  TempDir dir;
+  dir.write("in", file);
+  static constexpr FormatProgram<"(A800)"> line;
+  std::size_t wrong = 0;
+  auto r = runInProcess(dir, [&] {
+    openUnit(1, "in");
+    for (const std::string& want : records) {
+      Text<800> t;
+      formattedRead(1, line, t);
+      if (std::string(t.begin(), t.begin() + want.size()) != want || t[want.size()] != ' ') {
+        ++wrong;
+      }
+    }
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(FormattedRead, SecondRecordNeededAtEndOfFileFails) {

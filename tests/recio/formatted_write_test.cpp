@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "recio/console.h"
 #include "recio/format.h"
 #include "recio/units.h"
 #include "tests/support/in_process.h"
@@ -49,7 +50,7 @@ TEST(FormattedWrite, IntegerEditing) {
   struct Case {
     const char* notation;
     i32 value;
-    const char* record;
+    std::string record;
   };
   const Case cases[] = {
       {"(I4)", 12, "  12"},
@@ -61,11 +62,14 @@ TEST(FormattedWrite, IntegerEditing) {
       {"(I4, 3X)", 12, "  12"},
       {"(2X, I2)", 7, "   7"},
       {"(I11)", -2147483647 - 1, "-2147483648"},
+      // More than 16 columns of blanks and digits: beyond the common field.
+      {"(10X, I8)", 7, std::string(17, ' ') + "7"},
+      {"(I20)", -5, std::string(18, ' ') + "-5"},
   };
   for (const Case& c : cases) {
     std::string got =
         fileRecords(c.notation, [&](const FormatSteps& p) { formattedWrite(3, p, c.value); });
-    EXPECT_EQ(got, std::string(c.record) + "\r\n") << c.notation << " " << c.value;
+    EXPECT_EQ(got, c.record + "\r\n") << c.notation << " " << c.value;
   }
 }
 
@@ -93,6 +97,10 @@ TEST(FormattedWrite, FormatControlAndReversion) {
       {"(\"1travel\", /, /)", 0, "1travel\r\n\r\n\r\n"},
       {"(\" holdng\", I8, /, /)", 1, " holdng       1\r\n\r\n\r\n"},
       {"(\" a\", \"b\", 2I3, \"c\")", 3, " ab  1  2c\r\n ab  3\r\n"},
+      // Blanks before an empty literal are not written: nothing follows them.
+      {"(I3, 2X, \"\")", 1, "  1\r\n"},
+      // A reversion to a group without a field ends the write there.
+      {"(I1, 2())", 3, "1\r\n"},
   };
   for (const Case& c : cases) {
     std::vector<i32> v = oneTo(c.elements);
@@ -169,6 +177,22 @@ TEST(ConsoleWrite, AFieldFillingItsColumnsLosesItsFirstCharacter) {
             "\r\n\f\b \r0000000\r\n");
 }
 
+TEST(ConsoleWrite, OverprintedRecordsFillTheBufferToItsLastByteAndAllReachStandardOutput) {
+  // Each record "+a" puts a carriage return and "a" on the console: the
+  // buffer is full to its last byte before every 32768th carriage return,
+  // and again before the line end that the end of the run puts.
+  static constexpr FormatProgram<"(A2)"> over;
+  const std::size_t records = Console::capacity;
+  std::string want;
+  for (std::size_t i = 0; i < records; ++i) want += "\ra";
+  want += "\r\n";
+  const std::string got = consoleBytes([&] {
+    for (std::size_t i = 0; i < records; ++i) formattedWrite(console, over, text<2>("+a"));
+  });
+  EXPECT_EQ(got.size(), want.size());
+  EXPECT_TRUE(got == want);
+}
+
 }  // namespace
 
 // Records longer than the writer assembles at once reach a file whole and
@@ -191,6 +215,10 @@ TEST(FormattedWrite, RecordsLongerThanTheAssemblyLine) {
       {"(A250, 300X, A20)", {a + std::string(300, ' ') + b, number}},
       {"(A250, \"" + longLiteral + "\", I3)", {a + longLiteral + "tai", number + longLiteral}},
       {"(3(A250), A2)", {a + std::string(230, ' ') + b + number}},
+      // A number, and the asterisks of one too wide, two columns before
+      // the end of the assembly line.
+      {"(A250, A1, 2X, \"a\", I7)", {a + "t  a -12345"}},
+      {"(A250, A1, 2X, \"a\", I3)", {a + "t  a***"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notation);

@@ -1,11 +1,12 @@
 // Units on files that the run may only partly use: a file that may only be
 // written takes its records and fails the first read with the read failure;
-// one that may only be read fails where its bytes would reach it (run
-// as an ordinary user, since root may read and write any file); one that may not
+// one that may only be read fails where its bytes would reach it (run as an
+// ordinary user, since root may read and write any file); one that may not
 // grow past a size limit fails its write with a report, not a signal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <string>
 
 #include "recio/format.h"
@@ -41,25 +42,52 @@ TEST(UnitAccess, WriteOnlyFileTakesItsRecordsButFailsTheFirstRead) {
   EXPECT_EQ(dir.read("wo"), "    12\r\n");
 }
 
-TEST(UnitAccess, ReadOnlyFileReadsButFailsTheRewindThatWouldWriteItsBytes) {
-  TempDir dir;
-  dir.write("ro", "   5\n");
-  ::chmod((dir.path() / "ro").c_str(), 0444);
-  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
-  auto r = runInProcessAsOrdinaryUser(dir, 0777, [] {
-    static constexpr FormatProgram<"(I4)"> n;
-    openUnit(3, "ro");
-    i32 v;
-    formattedRead(3, n, v);
-    rewindUnit(3);
-    formattedWrite(3, n, v);
-    rewindUnit(3);
-  });
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(
-      r.err,
-      "\r\nrun-time error F6421: REWIND(ro)\r\n- write refused: the file may only be read\r\n");
-  EXPECT_EQ(dir.read("ro"), "   5\n");
+TEST(UnitAccess, ReadOnlyFileReadsButFailsTheStatementThatWouldWriteItsBytes) {
+  // The record written after the read is refused where its bytes would
+  // reach the file: at the REWIND, at the CLOSE, at the end of the run, at
+  // the READ that follows it, or in the WRITE itself once it holds a block,
+  // so that the refused bytes never pile up.
+  static constexpr FormatProgram<"(I4)"> n;
+  static constexpr FormatProgram<"(2000A1)"> block;
+  struct Case {
+    const char* statement;
+    void (*then)();
+  };
+  const Case cases[] = {
+      {"REWIND", [] { rewindUnit(3); }},
+      {"CLOSE", [] { closeUnit(3); }},
+      {"CLOSE", [] {}},
+      {"READ",
+       [] {
+         i32 w;
+         formattedRead(3, n, w);
+       }},
+      {"WRITE",
+       [] {
+         std::array<Text<1>, 2000> cells{};
+         formattedWrite(3, block, cells);
+         writeNote("the write went on");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    TempDir dir;
+    dir.write("ro", "   5\n");
+    ::chmod((dir.path() / "ro").c_str(), 0444);
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
+    auto r = runInProcessAsOrdinaryUser(dir, 0777, [&] {
+      openUnit(3, "ro");
+      i32 v;
+      formattedRead(3, n, v);
+      rewindUnit(3);
+      formattedWrite(3, n, v);
+      c.then();
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\r\nrun-time error F6421: " + std::string(c.statement) +
+                         "(ro)\r\n- write refused: the file may only be read\r\n");
+    EXPECT_EQ(dir.read("ro"), "   5\n");
+  }
 }
 
 TEST(UnitAccess, FileThatMayNotGrowFailsItsWriteWithTheFileTooLargeReport) {

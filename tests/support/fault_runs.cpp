@@ -47,7 +47,7 @@ Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool 
 std::vector<int> errorsOf(const mem::CallRecord& c) {
   switch (c.call) {
     case mem::Call::Open:
-      return {EACCES, EMFILE, ENOENT};
+      return {EACCES, EMFILE, ENFILE, ENOENT, EIO};
     case mem::Call::Read:
       return {EIO};
     case mem::Call::Write:
@@ -79,6 +79,8 @@ std::string wordsOf(int error) {
       return "access denied";
     case EMFILE:
       return "too many open files";
+    case ENFILE:
+      return "the whole system's limit is reached";
     case ENOENT:
       return "path not found";
     case EIO:
@@ -113,6 +115,8 @@ const char* errorName(int error) {
       return "EACCES";
     case EMFILE:
       return "EMFILE";
+    case ENFILE:
+      return "ENFILE";
     case ENOENT:
       return "ENOENT";
     case EIO:
@@ -267,7 +271,7 @@ std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clea
   std::vector<std::string> numbers;
   switch (c.call) {
     case mem::Call::Open:
-      numbers = {"6414", "6416", "6417", "6421", "6415", "6500"};
+      numbers = {"6412", "6414", "6416", "6417", "6421", "6415", "6500"};
       break;
     case mem::Call::Read:
     case mem::Call::Seek:

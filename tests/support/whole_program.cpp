@@ -13,10 +13,14 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
+#include "tests/support/coverage_counts.h"
 #include "tests/support/document_checks.h"
 #include "tests/support/in_process.h"
+
+extern char** environ;
 
 namespace testing_support {
 
@@ -142,6 +146,20 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
   recordFixture(binary, dir, options);
   const bool dropsRoot = options.ordinaryUser && ::geteuid() == 0;
   const std::string program = dropsRoot ? runnableByAnyone(binary) : binary;
+  // The child's environment, made before the fork: the same, except where a
+  // coverage build's counts go from a run that drops root.
+  const OrdinaryUserCounts counts(dropsRoot);
+  std::vector<std::string> settings;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (counts.profileFile().empty() || std::string_view(*e).rfind("LLVM_PROFILE_FILE=", 0) != 0) {
+      settings.emplace_back(*e);
+    }
+  }
+  if (!counts.profileFile().empty())
+    settings.push_back("LLVM_PROFILE_FILE=" + counts.profileFile());
+  std::vector<char*> env;
+  for (std::string& v : settings) env.push_back(v.data());
+  env.push_back(nullptr);
   int outPipe[2];
   int errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -170,21 +188,22 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
     ::close(errPipe[0]);
     ::close(errPipe[1]);
     if (in > 2) ::close(in);
-    if (options.fileLimit) {
-      rlimit rl{static_cast<rlim_t>(*options.fileLimit), static_cast<rlim_t>(*options.fileLimit)};
-      ::setrlimit(RLIMIT_NOFILE, &rl);
-    }
-    if (options.fileSizeLimit) {
-      rlimit rl{static_cast<rlim_t>(*options.fileSizeLimit),
-                static_cast<rlim_t>(*options.fileSizeLimit)};
-      ::setrlimit(RLIMIT_FSIZE, &rl);
-    }
+    // Only the soft limits are lowered: the program meets them all the same,
+    // and a coverage build's program lifts them again to write its counts.
+    auto lower = [](int resource, long to) {
+      rlimit rl{};
+      ::getrlimit(resource, &rl);
+      rl.rlim_cur = static_cast<rlim_t>(to);
+      ::setrlimit(resource, &rl);
+    };
+    if (options.fileLimit) lower(RLIMIT_NOFILE, *options.fileLimit);
+    if (options.fileSizeLimit) lower(RLIMIT_FSIZE, *options.fileSizeLimit);
     if (options.ordinaryUser && !becomeOrdinaryUser()) ::_exit(125);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), env.data());
     ::_exit(127);
   }
   ::close(outPipe[1]);
@@ -228,6 +247,8 @@ InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned fold
   if (::geteuid() == 0 && ::chown(streams.path().c_str(), kNobody, kNobody) != 0) {
     throw std::runtime_error("cannot give " + streams.path().string() + " to the ordinary user");
   }
+  // The child's counts, in a coverage build, go to a folder of the same kind.
+  const OrdinaryUserCounts counts(true);
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = ::fork();
@@ -235,10 +256,12 @@ InProcessResult runInProcessAsOrdinaryUserImpl(const TempDir& dir, unsigned fold
   if (pid == 0) {
     // The result goes back as "<status> <out size> <err size>\n" and the bytes.
     ::close(fds[0]);
+    counts.startInChild();
     if (ordinary.ordinaryUser && !becomeOrdinaryUser()) ::_exit(125);
     InProcessResult r = runInProcessWithStreams(streams.path(), dir, body, context);
     std::string msg = std::to_string(r.status) + " " + std::to_string(r.out.size()) + " " +
                       std::to_string(r.err.size()) + "\n" + r.out + r.err;
+    counts.writeInChild();
     ::_exit(writeAll(fds[1], msg) ? 0 : 124);
   }
   ::close(fds[1]);

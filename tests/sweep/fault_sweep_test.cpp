@@ -146,3 +146,32 @@ TEST(FaultSweep, DbdumpWalkingEveryWord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FaultSweep, AWriteOutThatFailsPartWayLeavesTheFirstBytesOfTheRecordCutThere) {
+  // The write-out of "temp" over an old one at the end of the run moves half
+  // of its record and then meets a full disk: the report names "temp", and
+  // "temp" holds those bytes alone, never followed by the old ones.
+  const Scenario sc{"dbdump, an old temp",
+                    [] { dbdump::run(); },
+                    {{"mv.dat", example("mv.dat")}, {"temp", "an old scratch file, longer\r\n"}}};
+  const Outcome clean = runOnce(sc, {}, true);
+  long writeOut = 0;
+  for (const mem::CallRecord& c : mem::log()) {
+    ++writeOut;
+    if (c.call == mem::Call::WriteAt && c.name == "temp") break;
+  }
+  ASSERT_LT(writeOut, static_cast<long>(mem::log().size()));
+  Outcome o = runOnce(
+      sc, {{writeOut, mem::FaultKind::Short, 0}, {writeOut + 1, mem::FaultKind::Fail, ENOSPC}},
+      false);
+  EXPECT_EQ(o.status, 1) << describe(o);
+  EXPECT_EQ(o.err.substr(0, o.err.find("- ")), "\r\nrun-time error F6422: CLOSE(temp)\r\n");
+  ASSERT_TRUE(o.files["temp"].has_value());
+  const std::string whole = clean.files.at("temp").value_or("");
+  EXPECT_EQ(*o.files["temp"], whole.substr(0, whole.size() / 2));
+  EXPECT_EQ(checkFiles(sc, o), "");
+}
+
+}  // namespace

@@ -5,14 +5,16 @@
 // refused for a chosen cause. An input that has become a FIFO is read as the
 // stream it is, never with the run as its own writer; a plain "temp" that
 // another run made before the create is used as found; a link or a FIFO in
-// the place of "temp" is refused; the refusal at the first write-out names
-// the cause that kept "temp" from being opened for writing.
+// the place of "temp" is refused; a name that came and went is not called a
+// link; the refusal at the first write-out names the cause that kept "temp"
+// from being opened for writing.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "dbdump/dbdump.h"
 #include "maplist/maplist.h"
@@ -45,9 +47,9 @@ struct Swap {
   mem::Entry entry;
 };
 
-Outcome runWithSwap(const Scenario& sc, Swap swap) {
+Outcome runWithSwap(const Scenario& sc, Swap swap, const std::vector<mem::Fault>& faults = {}) {
   return runOnce(
-      sc, {}, false,
+      sc, faults, false,
       [](void* p) {
         auto* w = static_cast<Swap*>(p);
         mem::replaceBefore(w->call, w->name, w->entry);
@@ -127,6 +129,7 @@ TEST(OpenSequence, WhatAppearsInTheScratchFilesPlaceIsUsedOrRefused) {
        "temp is a symbolic link"},
       {"a FIFO put in the place of an old temp just before its open", dbdumpOverOldTemp(), 1, fifo,
        "temp is a FIFO"},
+      {"a FIFO made just before the create", dbdumpWithoutTemp(), 1, fifo, "temp is a FIFO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,22 +177,88 @@ TEST(OpenSequence, ATempThatCouldOnlyBeOpenedForReadingNamesTheCause) {
 
 namespace {
 
-TEST(OpenSequence, AScratchNameThatNoOpenFindsAndNoLookSeesIsNotCalledALink) {
-  // The opens of an old "temp" say it is not there, the creates that it is,
-  // and the look at the name fails: a file that came and went, not a link
-  // (a link is always seen as one here), so the report is the open's own.
-  const Scenario& sc = dbdumpOverOldTemp();
+TEST(OpenSequence, OpensThatMeetFaultsSayWhyAndChangeNothing) {
+  const Scenario noInput{"maplist, no input", [] { maplist::run(); }, {}};
+  struct Case {
+    const Scenario& sc;
+    const char* name;
+    std::vector<mem::Fault> faults;  // counted from the first open of the name
+    const char* report;
+  };
+  const Case cases[] = {
+      // The opens say the file is not there, the creates that it is, and the
+      // look at the name finds nothing: a file that came and went, not a
+      // link (a link is always seen as one here), so the report is the
+      // open's own. Calls from the first open: open, create, open again,
+      // create again, look.
+      {dbdumpOverOldTemp(),
+       "temp",
+       {{0, mem::FaultKind::Fail, ENOENT},
+        {2, mem::FaultKind::Fail, ENOENT},
+        {4, mem::FaultKind::Fail, EACCES}},
+       "F6415: OPEN(temp)\r\n- file appeared while it was being created"},
+      {noInput,
+       "morvdat.asc",
+       {{1, mem::FaultKind::Fail, EEXIST}, {3, mem::FaultKind::Fail, EEXIST}},
+       "F6415: OPEN(morvdat.asc)\r\n- file appeared while it was being created"},
+      // The create of a missing input refused as the folder refuses it: said
+      // as a missing file; the create of a missing "temp": the open's own
+      // failure.
+      {noInput,
+       "morvdat.asc",
+       {{1, mem::FaultKind::Fail, EPERM}},
+       "F6414: OPEN(morvdat.asc)\r\n- morvdat.asc does not exist and cannot be created in this "
+       "folder: access denied"},
+      {noInput,
+       "morvdat.asc",
+       {{1, mem::FaultKind::Fail, EROFS}},
+       "F6414: OPEN(morvdat.asc)\r\n- morvdat.asc does not exist and cannot be created in this "
+       "folder: read-only file system"},
+      {dbdumpWithoutTemp(),
+       "temp",
+       {{0, mem::FaultKind::Fail, EROFS}},
+       "F6414: OPEN(temp)\r\n- access denied: read-only file system"},
+      // The open for reading and writing of an old "temp" is refused, and the
+      // one for reading alone meets the limit of open files: that is said,
+      // and no third open is tried.
+      {dbdumpOverOldTemp(),
+       "temp",
+       {{0, mem::FaultKind::Fail, EACCES}, {1, mem::FaultKind::Fail, EMFILE}},
+       "F6417: OPEN(temp)\r\n- too many open files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sc.title) + ": " + c.report);
+    const long open = openOf(c.sc, c.name, 1);
+    ASSERT_GT(open, 0);
+    std::vector<mem::Fault> faults = c.faults;
+    for (mem::Fault& f : faults) f.call += open;
+    Outcome o = runOnce(c.sc, faults, false);
+    EXPECT_EQ(o.status, 1) << describe(o);
+    EXPECT_EQ(o.err, "\r\nrun-time error " + std::string(c.report) + "\r\n");
+    EXPECT_EQ(o.open, 0);
+    for (const auto& [name, bytes] : o.files) {
+      EXPECT_TRUE(c.sc.files.contains(name) && bytes == std::nullopt) << name << " changed";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenSequence, WhatTheLookFindsWhereTheCreateFoundTempTakenTwiceIsRefusedAsWhatItIs) {
+  // A temp that the look found missing is created at once: the create finds
+  // the name taken and the open after it finds nothing; a FIFO is made just
+  // before the second create: refused as a FIFO.
+  const Scenario& sc = dbdumpWithoutTemp();
   const long open = openOf(sc, "temp", 1);
   ASSERT_GT(open, 0);
-  // Calls from the first open: open, create, open again, create again, look.
-  Outcome o = runOnce(sc,
-                      {{open, mem::FaultKind::Fail, ENOENT},
-                       {open + 2, mem::FaultKind::Fail, ENOENT},
-                       {open + 4, mem::FaultKind::Fail, EACCES}},
-                      false);
+  mem::Entry fifo;
+  fifo.kind = mem::Kind::Fifo;
+  Outcome o = runWithSwap(sc, {open + 2, "temp", fifo}, {{open, mem::FaultKind::Fail, EEXIST}});
   EXPECT_EQ(o.status, 1) << describe(o);
-  EXPECT_EQ(o.err, refusal("OPEN", "6415", "file appeared while it was being created"));
-  EXPECT_EQ(o.files["temp"], std::nullopt) << "temp changed";
+  EXPECT_EQ(o.err, refusal("OPEN", "6414", "temp is a FIFO"));
+  EXPECT_EQ(o.open, 0);
 }
 
 }  // namespace
