@@ -172,6 +172,40 @@ TEST(FileUnit, UnitNumbersSmallAndLargeAndConnectedAgain) {
   EXPECT_EQ(dir.read("u1000"), "  1000\r\n");
 }
 
+// Units that read their files at the same time each read through a block of
+// their own, whichever of them closes first; a unit opened after them reads
+// through the block they leave.
+TEST(FileUnit, UnitsReadingAtOnceEachReadTheirOwnFile) {
+  TempDir dir;
+  dir.write("a", "     1\r\n     2\r\n     3\r\n");
+  dir.write("b", "    -1\r\n    -2\r\n    -3\r\n");
+  dir.write("c", "    99\r\n");
+  for (bool firstClosesFirst : {true, false}) {
+    SCOPED_TRACE(firstClosesFirst ? "the first closes first" : "the second closes first");
+    std::vector<i32> got;
+    auto r = runInProcess(dir, [&] {
+      auto readOne = [&](UnitNumber n) {
+        i32 v = 0;
+        formattedRead(n, kOut, v);
+        got.push_back(v);
+      };
+      openUnit(1, "a");
+      readOne(1);
+      openUnit(2, "b");
+      for (int i = 0; i < 2; ++i) {
+        readOne(2);
+        readOne(1);
+      }
+      closeUnit(firstClosesFirst ? 1 : 2);
+      closeUnit(firstClosesFirst ? 2 : 1);
+      openUnit(3, "c");
+      readOne(3);
+    });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(got, (std::vector<i32>{1, -1, 2, -2, 3, 99}));
+  }
+}
+
 }  // namespace
 
 namespace {
