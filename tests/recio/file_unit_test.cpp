@@ -213,8 +213,9 @@ namespace {
 // A statement that the state of its unit does not allow ends the run with
 // one report and status 1, and makes no file: a transfer on a unit that was
 // never connected, an open with a status other than UNKNOWN (in any case,
-// blanks around it), and an open beyond the units a run may have at once. A
-// unit connected again is closed first.
+// blanks around it), and an open beyond the units a run may have at once;
+// more files than that, each closed before the next, are opened. A unit
+// connected again is closed first.
 TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
   using Files = std::map<std::string, std::string>;
   struct Case {
@@ -225,6 +226,8 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
   };
   Files eight;
   for (int n = 0; n < 8; ++n) eight["u" + std::to_string(n)] = "";
+  Files nine = eight;
+  nine["u8"] = "";
   const Case cases[] = {
       {"a read on a unit never connected",
        [] {
@@ -246,6 +249,14 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
          for (UnitNumber n = 0; n <= 8; ++n) openUnit(n, "u" + std::to_string(n));
        },
        "\r\nrun-time error F6417: OPEN(u8)\r\n- too many open files\r\n", eight},
+      {"more files than units at once, each closed before the next",
+       [] {
+         for (int n = 0; n <= 8; ++n) {
+           openUnit(3, "u" + std::to_string(n));
+           closeUnit(3);
+         }
+       },
+       "", nine},
       {"UNKNOWN in any case, blanks around it",
        [] { openUnit(3, "f", Form::Formatted, " unKnown  "); },
        "",
