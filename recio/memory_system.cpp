@@ -27,7 +27,6 @@ struct Descriptor {
   NodePtr node;
   std::string name;
   off_t position = 0;
-  int flags = 0;
   bool canRead = false;
   bool canWrite = false;
 };
@@ -98,7 +97,6 @@ void resetSystem(System& s) {
     Descriptor d;
     d.node = stream;
     d.name = names[i];
-    d.flags = i == 0 ? O_RDONLY : O_WRONLY;
     d.canRead = i == 0;
     d.canWrite = i != 0;
     s.fds[static_cast<std::size_t>(i)] = d;
@@ -336,8 +334,6 @@ const char* callName(Call call) {
   switch (call) {
     case Call::Open:
       return "openat";
-    case Call::Control:
-      return "fcntl";
     case Call::StatAt:
       return "fstatat";
     case Call::Stat:
@@ -409,7 +405,7 @@ int openat(int folder, const char* name, int flags, mode_t mode) {
     node = ready().makeNode(e);
     dir->names[name] = node;
     // A file created for reading and writing opens so, whatever its mode.
-    return newDescriptor(Descriptor{node, name, 0, flags, wantRead, wantWrite});
+    return newDescriptor(Descriptor{node, name, 0, wantRead, wantWrite});
   } else {
     return failure(error);
   }
@@ -417,24 +413,7 @@ int openat(int folder, const char* name, int flags, mode_t mode) {
   if ((flags & O_DIRECTORY) && e.kind != Kind::Folder) return failure(ENOTDIR);
   if (e.kind == Kind::Folder && wantWrite) return failure(EISDIR);
   if ((wantRead && !e.readable) || (wantWrite && !e.writable)) return failure(EACCES);
-  return newDescriptor(Descriptor{node, name, 0, flags, wantRead, wantWrite});
-}
-
-int fcntl(int fd, int command, int argument) {
-  if (failsWith(begin(Call::Control, fd, nullptr))) return -1;
-  Descriptor* d = descriptor(fd);
-  if (d == nullptr) return failure(EBADF);
-  switch (command) {
-    case F_GETFD:
-      return 0;
-    case F_GETFL:
-      return d->flags;
-    case F_SETFL:
-      d->flags = (d->flags & O_ACCMODE) | (argument & ~O_ACCMODE);
-      return 0;
-    default:
-      return failure(EINVAL);
-  }
+  return newDescriptor(Descriptor{node, name, 0, wantRead, wantWrite});
 }
 
 int fstatat(int folder, const char* name, struct stat* st, int flags) {

@@ -51,7 +51,6 @@ int openDescriptors();
 // The system calls, as counted and logged.
 enum class Call {
   Open,
-  Control,
   StatAt,
   Stat,
   Read,

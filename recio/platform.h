@@ -79,10 +79,11 @@ enum class Sameness { Different, Same, Unknown };
 Sameness sameFile(File a, File b);
 Sameness sameFile(File a, const Facts& factsOfA, File b, const Facts& factsOfB);
 
-// Whether the open file belongs to neither the user the run runs as nor
-// the folder's owner, in a folder where every user may create files (as a
-// shared temporary folder), so that it may have been put there for the run
-// to write through. False where the system has no such owners.
+// Whether the open file, a plain file that its look has seen, belongs to
+// neither the user the run runs as nor the folder's owner, in a folder
+// where every user may create files (as a shared temporary folder), so that
+// it may have been put there for the run to write through. False where the
+// system has no such owners.
 bool plantedByOther(Folder folder, const Facts& file);
 
 // Whether the open file is the folder's own entry of that name, not a file

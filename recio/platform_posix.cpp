@@ -95,7 +95,7 @@ Sameness sameFile(File a, File b) {
 
 bool plantedByOther(Folder folder, const Facts& file) {
   struct stat at;
-  if (file.kind == Kind::Missing || file.owner == sys::geteuid()) return false;
+  if (file.owner == sys::geteuid()) return false;
   if (again([&] { return sys::fstatat(folder, ".", &at, 0); }) != 0) return false;
   // The folder's owner may put files there in any case.
   return (at.st_mode & S_IWOTH) != 0 && file.owner != at.st_uid;

@@ -23,7 +23,6 @@ namespace recio::os::sys {
 #ifdef RECIO_MEMORY_SYSTEM
 
 int openat(int folder, const char* name, int flags, mode_t mode);
-int fcntl(int fd, int command, int argument = 0);
 int fstatat(int folder, const char* name, struct stat* st, int flags);
 int fstat(int fd, struct stat* st);
 ssize_t read(int fd, void* p, std::size_t n);
@@ -41,9 +40,6 @@ int sigprocmask(int how, const sigset_t* set, sigset_t* old);
 
 inline int openat(int folder, const char* name, int flags, mode_t mode) {
   return ::openat(folder, name, flags, mode);
-}
-inline int fcntl(int fd, int command, int argument = 0) {
-  return ::fcntl(fd, command, argument);
 }
 inline int fstatat(int folder, const char* name, struct stat* st, int flags) {
   return ::fstatat(folder, name, st, flags);

@@ -172,6 +172,40 @@ TEST(FileUnit, UnitNumbersSmallAndLargeAndConnectedAgain) {
   EXPECT_EQ(dir.read("u1000"), "  1000\r\n");
 }
 
+// Units that read their files at the same time each read through a block of
+// their own, whichever of them closes first; a unit opened after them reads
+// through the block they leave.
+TEST(FileUnit, UnitsReadingAtOnceEachReadTheirOwnFile) {
+  TempDir dir;
+  dir.write("a", "     1\r\n     2\r\n     3\r\n");
+  dir.write("b", "    -1\r\n    -2\r\n    -3\r\n");
+  dir.write("c", "    99\r\n");
+  for (bool firstClosesFirst : {true, false}) {
+    SCOPED_TRACE(firstClosesFirst ? "the first closes first" : "the second closes first");
+    std::vector<i32> got;
+    auto r = runInProcess(dir, [&] {
+      auto readOne = [&](UnitNumber n) {
+        i32 v = 0;
+        formattedRead(n, kOut, v);
+        got.push_back(v);
+      };
+      openUnit(1, "a");
+      readOne(1);
+      openUnit(2, "b");
+      for (int i = 0; i < 2; ++i) {
+        readOne(2);
+        readOne(1);
+      }
+      closeUnit(firstClosesFirst ? 1 : 2);
+      closeUnit(firstClosesFirst ? 2 : 1);
+      openUnit(3, "c");
+      readOne(3);
+    });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(got, (std::vector<i32>{1, -1, 2, -2, 3, 99}));
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -179,8 +213,9 @@ namespace {
 // A statement that the state of its unit does not allow ends the run with
 // one report and status 1, and makes no file: a transfer on a unit that was
 // never connected, an open with a status other than UNKNOWN (in any case,
-// blanks around it), and an open beyond the units a run may have at once. A
-// unit connected again is closed first.
+// blanks around it), and an open beyond the units a run may have at once;
+// more files than that, each closed before the next, are opened. A unit
+// connected again is closed first.
 TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
   using Files = std::map<std::string, std::string>;
   struct Case {
@@ -191,6 +226,8 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
   };
   Files eight;
   for (int n = 0; n < 8; ++n) eight["u" + std::to_string(n)] = "";
+  Files nine = eight;
+  nine["u8"] = "";
   const Case cases[] = {
       {"a read on a unit never connected",
        [] {
@@ -212,6 +249,14 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
          for (UnitNumber n = 0; n <= 8; ++n) openUnit(n, "u" + std::to_string(n));
        },
        "\r\nrun-time error F6417: OPEN(u8)\r\n- too many open files\r\n", eight},
+      {"more files than units at once, each closed before the next",
+       [] {
+         for (int n = 0; n <= 8; ++n) {
+           openUnit(3, "u" + std::to_string(n));
+           closeUnit(3);
+         }
+       },
+       "", nine},
       {"UNKNOWN in any case, blanks around it",
        [] { openUnit(3, "f", Form::Formatted, " unKnown  "); },
        "",

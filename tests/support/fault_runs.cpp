@@ -62,7 +62,6 @@ std::vector<int> errorsOf(const mem::CallRecord& c) {
     case mem::Call::Cut:
     case mem::Call::Close:
       return {EIO};
-    case mem::Call::Control:
     case mem::Call::Duplicate:
     case mem::Call::Mask:
       return {};
