@@ -137,7 +137,8 @@ TEST(FormattedRead, TextFieldsAndShortRecords) {
 TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
   TempDir dir;
   dir.write("in", "   7      8     12     31" + std::string(49, ' ') + "LETTERS\n  -1\n");
-  static constexpr FormatProgram<"(I4, 10I7, I6)"> travel;
+  static const ParsedFormat travel(
+      "(I4, 10I7, I6)");  // fewer items than fields: a run-time program
   static constexpr FormatProgram<"(I4)"> num;
   std::array<i32, 11> row{};
   i32 next = 0;

@@ -68,10 +68,14 @@ TEST(FormattedWrite, IntegerEditing) {
   }
 }
 
-TEST(FormattedWrite, TextEditingRightJustifiesShortTextsAndCutsLongOnes) {
+// A wider field has blanks before the text; a narrower one holds the
+// text's first characters.
+TEST(FormattedWrite, TextEditingRightJustifiesShortTextsAndKeepsTheFirstCharactersOfLongOnes) {
   const Text<4> word = text<4>("UP");
   EXPECT_EQ(fileRecords("(A6)", [&](auto& p) { formattedWrite(3, p, word); }), "  UP  \r\n");
   EXPECT_EQ(fileRecords("(A2)", [&](auto& p) { formattedWrite(3, p, word); }), "UP\r\n");
+  EXPECT_EQ(fileRecords("(A3)", [&](auto& p) { formattedWrite(3, p, text<4>("WXYZ")); }),
+            "WXY\r\n");
   EXPECT_EQ(fileRecords("(A3, \"|\")", [&](auto& p) { formattedWrite(3, p, word); }), "UP |\r\n");
 }
 

@@ -1,0 +1,396 @@
+// Planned transfers: a statement whose program is a constant and whose items
+// all have a number of elements that the compiler knows (scalars,
+// std::array, spans of a fixed length, texts) is planned when it is
+// compiled. The compiler runs the walk of format_walk.h over the items'
+// shapes with an editor that records what the walk asks for, record by
+// record: each element's item, its columns and its width, the runs of texts
+// and the literals. The transfer is then those steps in a straight line,
+// through the same editors as the walk (format_editors.h) with the widths as
+// constants, so both ways give the same records, values and failures.
+//
+// The same recording checks the statement: its elements must fill the
+// program's data slots exactly, each from an item of the field's kind (an I
+// field a number, an A field a text); anything else fails the build.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "recio/format_editors.h"
+#include "recio/format_program.h"
+#include "recio/format_walk.h"
+#include "recio/types.h"
+#include "recio/unit_table.h"
+
+namespace recio {
+namespace detail {
+
+// ---------------------------------------------------------------------------
+// What the compiler knows of an item.
+
+template <class T>
+struct KnownItem {
+  static constexpr bool known = false;
+};
+template <class Int>
+struct KnownNumbers {
+  static constexpr bool known = true;
+  static constexpr Item::Kind kind = sizeof(Int) == 2 ? Item::Kind::I16 : Item::Kind::I32;
+  static constexpr std::size_t length = 0;
+};
+template <class Int>
+struct KnownScalar : KnownNumbers<Int> {
+  static constexpr std::size_t count = 1;
+  template <class V>
+  static auto& element(V& v, std::size_t) {
+    return v;
+  }
+};
+template <>
+struct KnownItem<i16> : KnownScalar<i16> {};
+template <>
+struct KnownItem<i32> : KnownScalar<i32> {};
+template <class Int, std::size_t N>
+struct KnownArray : KnownNumbers<Int> {
+  static constexpr std::size_t count = N;
+  template <class V>
+  static auto& element(V& v, std::size_t k) {
+    return v[k];
+  }
+};
+template <std::size_t N>
+struct KnownItem<std::array<i16, N>> : KnownArray<i16, N> {};
+template <std::size_t N>
+struct KnownItem<std::array<i32, N>> : KnownArray<i32, N> {};
+// A span whose length is part of its type, such as one row of a table.
+template <class Int, std::size_t N>
+requires(N != std::dynamic_extent &&
+         (std::is_same_v<std::remove_const_t<Int>, i16> ||
+          std::is_same_v<std::remove_const_t<Int>, i32>)) struct KnownItem<std::span<Int, N>>
+    : KnownArray<std::remove_const_t<Int>, N> {
+};
+template <std::size_t L, std::size_t N>
+struct KnownTexts {
+  static constexpr bool known = true;
+  static constexpr Item::Kind kind = Item::Kind::Text;
+  static constexpr std::size_t count = N;
+  static constexpr std::size_t length = L;
+  // The characters of the texts from the k-th on, which follow one another.
+  template <class V>
+  static auto* run(V& v, std::size_t k) {
+    using C = std::conditional_t<std::is_const_v<V>, const char, char>;
+    return reinterpret_cast<C*>(v.data()) + k * L;
+  }
+};
+template <std::size_t L>
+struct KnownItem<Text<L>> : KnownTexts<L, 1> {
+  template <class V>
+  static auto* element(V& v, std::size_t) {
+    return v.data();
+  }
+};
+template <std::size_t L, std::size_t N>
+struct KnownItem<std::array<Text<L>, N>> : KnownTexts<L, N> {
+  template <class V>
+  static auto* element(V& v, std::size_t k) {
+    return v[k].data();
+  }
+};
+
+template <class T>
+using KnownOf = KnownItem<std::remove_cvref_t<T>>;
+
+template <class... Items>
+inline constexpr bool allKnown = (KnownOf<Items>::known && ...);
+
+// An item as the recording walk sees it: its elements, not their values.
+struct ItemShape {
+  std::uint32_t count;
+  std::uint32_t textLen;
+  Item::Kind kind;
+  std::uint32_t index;  // among the statement's items
+};
+
+// ---------------------------------------------------------------------------
+// The plan.
+
+// One step of a planned record.
+struct PlanPiece {
+  enum class Op : std::uint8_t {
+    Element,  // one element of an item under its field
+    Run,      // texts that follow one another in the record
+    Literal,  // characters of the notation (written records only)
+  };
+  Op op = Op::Element;
+  std::uint32_t item = 0;    // the item among the statement's
+  std::uint32_t index = 0;   // its first element
+  std::uint32_t count = 1;   // elements: one, or a run's
+  std::uint32_t gap = 0;     // columns skipped before it since the last piece
+  std::uint32_t column = 0;  // its first column, after the gap
+  std::uint32_t width = 0;   // its columns
+  std::uint32_t text = 0;    // a literal's offset in the notation
+};
+
+// One record: its pieces and the columns up to the end of the last one.
+struct PlanRecord {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  std::uint32_t columns = 0;
+};
+
+// Statements of more pieces are left to the walk, which keeps the code that
+// a statement compiles to small.
+inline constexpr std::size_t planMostPieces = 64;
+// A written record of more columns would be assembled in pieces.
+inline constexpr std::size_t planMostColumns = 256;
+
+// Items that do not fit the program: during constant evaluation the call of
+// a non-constexpr function stops the build with the reason in view.
+constexpr void itemsDoNotFit(const char* why) {
+  if (why != nullptr) malformedFormatProgram(why);
+}
+
+// The recording editor: what the walk asks for, as pieces and records, for
+// a written statement (Write) or a read one, where literals take no columns.
+// P and R are the pieces and records it keeps; it counts them all.
+template <bool Write, std::size_t P, std::size_t R>
+struct PlanRecorder {
+  std::array<PlanPiece, P == 0 ? 1 : P> pieces{};
+  std::array<PlanRecord, R == 0 ? 1 : R> records{};
+  std::size_t pieceCount = 0;
+  std::size_t recordCount = 0;
+  std::uint64_t elements = 0;
+  std::uint32_t widest = 0;  // columns of the longest record
+  bool finished = false;
+  const char* notation = nullptr;
+
+  std::uint32_t first = 0;   // the current record's first piece
+  std::uint32_t column = 0;  // the end of its last piece
+  std::uint32_t gap = 0;     // columns skipped since
+
+  constexpr void skip(std::size_t n) { gap += static_cast<std::uint32_t>(n); }
+  constexpr void slash() { endRecord(); }
+  // Items left over when the program is used up: a second pass.
+  constexpr void recordEnd() { itemsDoNotFit("more items than the program has fields"); }
+  constexpr void literal(std::string_view t) {
+    if (!Write || t.empty()) return;
+    PlanPiece p{.op = PlanPiece::Op::Literal};
+    p.width = static_cast<std::uint32_t>(t.size());
+    p.text = static_cast<std::uint32_t>(t.data() - notation);
+    add(p);
+  }
+  constexpr void fields(const FormatStep& f, const ItemShape& it, std::uint32_t k,
+                        std::uint32_t n) {
+    if ((f.kind == FormatStep::Kind::Text) != (it.kind == Item::Kind::Text)) {
+      itemsDoNotFit(f.kind == FormatStep::Kind::Text ? "an A field serves a number"
+                                                     : "an I field serves a text");
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+      if (i > 0) gap += f.gap;
+      add(PlanPiece{.item = it.index, .index = k + i, .width = f.width});
+    }
+    elements += n;
+  }
+  constexpr void texts(const ItemShape& it, std::uint32_t k, std::uint32_t n) {
+    add(PlanPiece{.op = PlanPiece::Op::Run,
+                  .item = it.index,
+                  .index = k,
+                  .count = n,
+                  .width = n * it.textLen});
+    elements += n;
+  }
+  constexpr void finish() {
+    finished = true;
+    endRecord();
+  }
+
+ private:
+  constexpr void add(PlanPiece p) {
+    p.gap = gap;
+    p.column = column + gap;
+    column = p.column + p.width;
+    gap = 0;
+    if (pieceCount < P) pieces[pieceCount] = p;
+    ++pieceCount;
+  }
+  constexpr void endRecord() {
+    if (recordCount < R) {
+      records[recordCount] = {first, static_cast<std::uint32_t>(pieceCount) - first, column};
+    }
+    ++recordCount;
+    if (column > widest) widest = column;
+    first = static_cast<std::uint32_t>(pieceCount);
+    column = gap = 0;
+  }
+};
+
+// The walk of the statement, recorded; P and R as above.
+template <bool Write, std::size_t P, std::size_t R, const FormatSteps& Program, class... Items>
+constexpr PlanRecorder<Write, P, R> recordWalk() {
+  std::array<ItemShape, sizeof...(Items) == 0 ? 1 : sizeof...(Items)> shapes{};
+  std::uint32_t i = 0;
+  ((shapes[i] = {static_cast<std::uint32_t>(KnownOf<Items>::count),
+                 static_cast<std::uint32_t>(KnownOf<Items>::length), KnownOf<Items>::kind, i},
+    ++i),
+   ...);
+  std::uint64_t elements = (std::uint64_t{0} + ... + KnownOf<Items>::count);
+  if (elements < Program.slots) itemsDoNotFit("fewer items than the program has fields");
+  PlanRecorder<Write, P, R> r;
+  r.notation = Program.notation;
+  walkTransfer(Program, std::span<const ItemShape>(shapes.data(), sizeof...(Items)), r);
+  return r;
+}
+
+template <bool Write, const FormatSteps& Program, class... Items>
+struct PlanOf {
+  static constexpr auto counted = recordWalk<Write, 0, 0, Program, Items...>();
+  static constexpr bool ok =
+      counted.pieceCount <= planMostPieces && (!Write || counted.widest <= planMostColumns);
+  static constexpr auto plan = recordWalk < Write, ok ? counted.pieceCount : 0,
+                        ok ? counted.recordCount : 0, Program, Items... > ();
+};
+
+// Whether the statement is planned, as a write or as a read; a statement
+// whose items do not fit its program stops the build here.
+template <bool Write, const FormatSteps& Program, class... Items>
+constexpr bool planned() {
+  if constexpr (allKnown<Items...>) {
+    return PlanOf<Write, Program, Items...>::ok;
+  } else {
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Planned writes: each record assembled in a line, its gaps blank.
+
+template <PlanPiece Piece, const FormatSteps& Program, class... Items>
+inline void writePiece(char* line, const Items&... items) {
+  char* d = line + Piece.column;
+  if constexpr (Piece.op == PlanPiece::Op::Literal) {
+    fillBlanks(d - Piece.gap, Piece.gap);
+    copyBytes(d, Program.notation + Piece.text, Piece.width);
+  } else {
+    const auto& item = std::get<Piece.item>(std::tie(items...));
+    using K = KnownOf<decltype(item)>;
+    if constexpr (Piece.op == PlanPiece::Op::Run) {
+      fillBlanks(d - Piece.gap, Piece.gap);
+      copyBytes(d, K::run(item, Piece.index), Piece.width);
+    } else if constexpr (K::kind == Item::Kind::Text) {
+      fillBlanks(d - Piece.gap, Piece.gap + textFit(Piece.width, K::length).lead);
+      putText(d, Piece.width, K::element(item, Piece.index), K::length);
+    } else {
+      fillBlanks(d - Piece.gap, Piece.gap + Piece.width);
+      putInt(d, Piece.width, K::element(item, Piece.index));
+    }
+  }
+}
+
+template <const auto& Plan, const FormatSteps& Program, PlanRecord Rec, class... Items,
+          std::size_t... J>
+inline void writeRecord([[maybe_unused]] char* line, std::index_sequence<J...>,
+                        const Items&... items) {
+  (writePiece<Plan.pieces[Rec.first + J], Program>(line, items...), ...);
+}
+
+template <const FormatSteps& Program, class... Items, std::size_t... R>
+inline void writeRecords(UnitNumber unit, std::index_sequence<R...>, const Items&... items) {
+  constexpr auto& plan = PlanOf<true, Program, Items...>::plan;
+  if (unit == console) {
+    char line[plan.widest == 0 ? 1 : plan.widest];
+    (
+        [&] {
+          constexpr PlanRecord rec = plan.records[R];
+          if constexpr (rec.columns == 0) {
+            consoleRecord(nullptr, 0);
+          } else {
+            writeRecord<plan, Program, rec>(line, std::make_index_sequence<rec.count>{}, items...);
+            consoleRecord(line, rec.columns);
+          }
+        }(),
+        ...);
+    return;
+  }
+  FileUnit& u = requireUnit(unit);
+  u.beginWrite();
+  (
+      [&] {
+        constexpr PlanRecord rec = plan.records[R];
+        char* line = u.recordSpace(rec.columns);
+        writeRecord<plan, Program, rec>(line, std::make_index_sequence<rec.count>{}, items...);
+        u.commitRecord(rec.columns);
+      }(),
+      ...);
+}
+
+// ---------------------------------------------------------------------------
+// Planned reads: each record's fields read in place, without clamping each
+// one when the record holds every column the plan reaches (no field then
+// runs past its end: a comma only ends a field early).
+
+template <PlanPiece Piece, bool Whole, class... Items>
+inline void readPiece(FileUnit& u, const char*& p, const char* e, Items&... items) {
+  if constexpr (Piece.gap != 0) skipColumns(p, Whole ? p + Piece.gap : e, Piece.gap);
+  auto& item = std::get<Piece.item>(std::tie(items...));
+  using K = KnownOf<decltype(item)>;
+  const char* const fe = Whole ? p + Piece.width : e;
+  if constexpr (Piece.op == PlanPiece::Op::Run) {
+    readText(p, fe, Piece.width, K::run(item, Piece.index), Piece.width);
+  } else if constexpr (K::kind == Item::Kind::Text) {
+    readText(p, fe, Piece.width, K::element(item, Piece.index), K::length);
+  } else {
+    readInt(u, p, fe, Piece.width, K::element(item, Piece.index));
+  }
+}
+
+template <const auto& Plan, PlanRecord Rec, class... Items, std::size_t... J>
+inline void readRecord(FileUnit& u, const RecordView& v, std::index_sequence<J...>,
+                       Items&... items) {
+  const char* p = v.p;
+  if (static_cast<std::size_t>(v.e - v.p) >= Rec.columns) {
+    (readPiece<Plan.pieces[Rec.first + J], true>(u, p, v.e, items...), ...);
+  } else {
+    (readPiece<Plan.pieces[Rec.first + J], false>(u, p, v.e, items...), ...);
+  }
+}
+
+template <const FormatSteps& Program, class... Items, std::size_t... R>
+inline void readRecords(UnitNumber unit, std::index_sequence<R...>, Items&... items) {
+  constexpr auto& plan = PlanOf<false, Program, Items...>::plan;
+  FileUnit& u = requireUnit(unit);
+  u.beginRead();
+  RecordView v = startRecord(u, Program.reach);
+  (
+      [&] {
+        if constexpr (R > 0) {
+          endRecord(u, v);
+          v = startRecord(u, Program.reach);
+        }
+        constexpr PlanRecord rec = plan.records[R];
+        readRecord<plan, rec>(u, v, std::make_index_sequence<rec.count>{}, items...);
+      }(),
+      ...);
+  endRecord(u, v);
+}
+
+}  // namespace detail
+
+// A planned write and a planned read.
+template <const FormatSteps& Program, class... Items>
+inline void plannedFormattedWrite(UnitNumber unit, const Items&... items) {
+  constexpr auto& plan = detail::PlanOf<true, Program, Items...>::plan;
+  detail::writeRecords<Program>(unit, std::make_index_sequence<plan.recordCount>{}, items...);
+}
+template <const FormatSteps& Program, class... Items>
+inline void plannedFormattedRead(UnitNumber unit, Items&... items) {
+  constexpr auto& plan = detail::PlanOf<false, Program, Items...>::plan;
+  detail::readRecords<Program>(unit, std::make_index_sequence<plan.recordCount>{}, items...);
+}
+
+}  // namespace recio
