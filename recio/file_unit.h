@@ -47,6 +47,8 @@ class TailBuffer {
     return data_.get() + size_;
   }
   void commit(std::size_t n) { size_ += n; }
+  // The end of the bytes held, where reserve's room starts.
+  char* end() { return data_.get() + size_; }
 
  private:
   void grow(std::size_t n);
@@ -121,9 +123,11 @@ class FileUnit {
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
   void beginWrite() {
+    // Writing goes on: the checks of a first write were made by the write
+    // that began it.
+    if (writeMode_ && cut_) return;
     if (reopenPending_) reopenForWriting();
     createdEmpty_ = false;
-    if (writeMode_ && cut_) return;
     writeMode_ = true;
     std::int64_t p = position();
     if (cut_ && p >= cutAt_) {
@@ -151,7 +155,7 @@ class FileUnit {
   }
   // The first n characters in the record space end a record: CR LF follows.
   void commitRecord(std::size_t n) {
-    char* d = tail_.reserve(0) + n;
+    char* d = tail_.end() + n;
     d[0] = '\r';
     d[1] = '\n';
     tail_.commit(n + 2);
@@ -178,13 +182,12 @@ class FileUnit {
     if (writeMode_ && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
     headerPending_ = true;
     winBase_ = 0;
-    if (readsTail_) {
-      // The file's whole contents are the tail, which this run wrote.
-      winStart_ = rp_ = tail_.data();
-      re_ = rp_ + tail_.size();
-    } else {
-      rp_ = re_ = winStart_ = nullptr;
-    }
+    // When the file's whole contents are the tail, which this run wrote, the
+    // window is the tail; otherwise it is empty.
+    const char* const start = readsTail_ ? tail_.data() : nullptr;
+    const char* const end = readsTail_ ? start + tail_.size() : nullptr;
+    winStart_ = rp_ = start;
+    re_ = end;
   }
   // Closes the descriptor, after handing the cut and the tail to the
   // operating system when the unit may write; returns 0 or errno.

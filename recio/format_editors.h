@@ -33,13 +33,32 @@ inline constexpr std::array<char, 200> digitPairs = [] {
 }();
 
 // The decimal digits of u, written so that they end just before `end`;
-// returns the first.
+// returns the first. Below 100 000, the most values, the digits come from
+// one product: u times 2^32 / 100^k, rounded up, holds u's leading digits
+// above bit 32 and the rest as a binary fraction below, which each further
+// product by 100 moves up two digits at a time (the rounding error stays
+// below one in the last digit pair for these values).
 inline char* decimalDigits(std::uint32_t u, char* end) {
-  while (u >= 100) {
+  constexpr std::uint64_t low = 0xffffffffu;
+  const auto pair = [](char* d, std::uint64_t t) { std::memcpy(d, &digitPairs[2 * (t >> 32)], 2); };
+  while (u >= 100000) {
     const std::uint32_t r = u % 100;
     u /= 100;
     end -= 2;
     std::memcpy(end, &digitPairs[2 * r], 2);
+  }
+  if (u >= 10000) {
+    std::uint64_t t = std::uint64_t{u} * 429497;  // 2^32 / 10^4
+    u = static_cast<std::uint32_t>(t >> 32);
+    t = (t & low) * 100;
+    pair(end - 4, t);
+    pair(end - 2, (t & low) * 100);
+    end -= 4;
+  } else if (u >= 100) {
+    const std::uint64_t t = std::uint64_t{u} * 42949673;  // 2^32 / 100
+    u = static_cast<std::uint32_t>(t >> 32);
+    pair(end - 2, (t & low) * 100);
+    end -= 2;
   }
   if (u >= 10) {
     std::memcpy(end - 2, &digitPairs[2 * u], 2);
@@ -112,8 +131,14 @@ inline const char* lineEnd(const char* p, std::size_t n, std::size_t avail) {
   if constexpr (std::endian::native == std::endian::little) {
     const char* const e = p + n;
     if (n >= 8) {
-      // The last eight end at e, overlapping bytes already seen to hold
-      // neither.
+      // Sixteen bytes at a time while no byte is below a blank; then eight
+      // at a time, the last eight ending at e, overlapping bytes already
+      // seen to hold neither.
+      while (e - p >= 16 && (detail::wordControls(detail::loadWord(p)) |
+                             detail::wordControls(detail::loadWord(p + 8))) == 0) {
+        p += 16;
+      }
+      if (p == e) return e;
       for (;;) {
         if (e - p < 8) p = e - 8;
         const std::uint64_t x = detail::loadWord(p);
@@ -163,6 +188,14 @@ inline void endRecord(FileUnit& u, const RecordView& v) {
     if (std::memcmp(&two, "\r\n", 2) == 0) return u.advance(2);
   }
   if (!w.empty() && w[0] == '\n') return u.advance(1);
+  // A line longer than the program reaches mostly ends within the next
+  // eight bytes.
+  if (std::endian::native == std::endian::little && w.size() >= 8) {
+    const std::uint64_t lf = detail::loadWord(w.data()) ^ (detail::wordOnes * '\n');
+    if (const std::uint64_t h = (lf - detail::wordOnes) & ~lf & detail::wordHighs; h != 0) {
+      return u.advance(static_cast<std::size_t>(std::countr_zero(h)) / 8 + 1);
+    }
+  }
   detail::skipLine(u);
 }
 
@@ -222,15 +255,27 @@ inline void skipColumns(const char*& p, const char* e, std::size_t n) {
 
 // An I field of w columns. Blanks, an optional sign and digits filling the
 // field to its end are read here; anything else (tabs, commas, the radix
-// form, a malformed number) takes the whole rule.
+// form, a malformed number) takes the whole rule. The blanks before the
+// number are found in one step when the eight bytes that end with the
+// field are in view (from lo on).
 template <class Int>
-inline void readInt(FileUnit& u, const char*& p, const char* e, std::size_t w, Int& out) {
+inline void readInt(FileUnit& u, const char*& p, const char* e, std::size_t w, Int& out,
+                    const char* lo) {
   const char* const fe = p + std::min(w, static_cast<std::size_t>(e - p));
-  i32 v;
-  const char* q = p;
+  i32 v = 0;
   bool plain = false;
   if (w <= 9) {  // at most nine digits: no overflow
-    while (q != fe && *q == ' ') ++q;
+    const char* q = p;
+    const auto n = static_cast<std::size_t>(fe - p);
+    if (std::endian::native == std::endian::little && n - 1 < 8 && fe - lo >= 8) {
+      // The field's bytes, blanks as zeros, moved to the low end: the
+      // zeros shifted in above them count as blanks too.
+      const std::uint64_t x =
+          (detail::loadWord(fe - 8) ^ (detail::wordOnes * ' ')) >> (8 * (8 - n));
+      q += std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(x)) / 8, n);
+    } else {
+      while (q != fe && *q == ' ') ++q;
+    }
     bool negative = false;
     if (q != fe && (*q == '-' || *q == '+')) negative = *q++ == '-';
     std::uint32_t m = 0;

@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "recio/console.h"
 #include "recio/format_editors.h"
 #include "recio/format_program.h"
 #include "recio/format_walk.h"
@@ -40,6 +41,7 @@ struct KnownItem {
 };
 template <class Int>
 struct KnownNumbers {
+  using Value = Int;
   static constexpr bool known = true;
   static constexpr Item::Kind kind = sizeof(Int) == 2 ? Item::Kind::I16 : Item::Kind::I32;
   static constexpr std::size_t length = 0;
@@ -270,33 +272,91 @@ constexpr bool planned() {
 // ---------------------------------------------------------------------------
 // Planned writes: each record assembled in a line, its gaps blank.
 
-template <PlanPiece Piece, const FormatSteps& Program, class... Items>
+// Blanks over [from, to) of the line, columns before From left alone.
+template <std::size_t From>
+inline void blanksFrom(char* line, std::size_t from, std::size_t to) {
+  if (from < From) from = From;
+  if (to > from) fillBlanks(line + from, to - from);
+}
+
+// One piece of a record into the line, no column before From written: the
+// console's record starts at column 1 when its carriage control is known.
+template <PlanPiece Piece, const FormatSteps& Program, std::size_t From, class... Items>
 inline void writePiece(char* line, const Items&... items) {
-  char* d = line + Piece.column;
+  constexpr std::size_t at = Piece.column;
+  constexpr std::size_t start = at - Piece.gap;
   if constexpr (Piece.op == PlanPiece::Op::Literal) {
-    fillBlanks(d - Piece.gap, Piece.gap);
-    copyBytes(d, Program.notation + Piece.text, Piece.width);
+    constexpr std::size_t skip = at < From ? From - at : 0;
+    blanksFrom<From>(line, start, at);
+    copyBytes(line + at + skip, Program.notation + Piece.text + skip, Piece.width - skip);
   } else {
     const auto& item = std::get<Piece.item>(std::tie(items...));
     using K = KnownOf<decltype(item)>;
+    char* d = line + at;
     if constexpr (Piece.op == PlanPiece::Op::Run) {
-      fillBlanks(d - Piece.gap, Piece.gap);
+      blanksFrom<From>(line, start, at);
       copyBytes(d, K::run(item, Piece.index), Piece.width);
     } else if constexpr (K::kind == Item::Kind::Text) {
-      fillBlanks(d - Piece.gap, Piece.gap + textFit(Piece.width, K::length).lead);
+      blanksFrom<From>(line, start, at + textFit(Piece.width, K::length).lead);
       putText(d, Piece.width, K::element(item, Piece.index), K::length);
     } else {
-      fillBlanks(d - Piece.gap, Piece.gap + Piece.width);
+      blanksFrom<From>(line, start, at + Piece.width);
       putInt(d, Piece.width, K::element(item, Piece.index));
     }
   }
 }
 
-template <const auto& Plan, const FormatSteps& Program, PlanRecord Rec, class... Items,
-          std::size_t... J>
+template <const auto& Plan, const FormatSteps& Program, PlanRecord Rec, std::size_t From,
+          class... Items, std::size_t... J>
 inline void writeRecord([[maybe_unused]] char* line, std::index_sequence<J...>,
                         const Items&... items) {
-  (writePiece<Plan.pieces[Rec.first + J], Program>(line, items...), ...);
+  (writePiece<Plan.pieces[Rec.first + J], Program, From>(line, items...), ...);
+}
+
+// The record's first character when the plan alone decides it (a blank, or
+// a literal's first character), 0 when a value does.
+template <const auto& Plan, const FormatSteps& Program, PlanRecord Rec, class... Items>
+constexpr char knownFirstColumn() {
+  constexpr PlanPiece p = Plan.pieces[Rec.first];
+  if constexpr (p.column > 0) {
+    return ' ';
+  } else if constexpr (p.op == PlanPiece::Op::Literal) {
+    return Program.notation[p.text];
+  } else if constexpr (p.op == PlanPiece::Op::Run) {
+    return 0;
+  } else {
+    using K = KnownOf<std::tuple_element_t<p.item, std::tuple<Items...>>>;
+    if constexpr (K::kind == Item::Kind::Text) {
+      return textFit(p.width, K::length).lead > 0 ? ' ' : 0;
+    } else {
+      return p.width > widestInt<typename K::Value> ? ' ' : 0;
+    }
+  }
+}
+
+// One console record: put straight into the console's buffer after its
+// carriage control when the plan knows that character and the rest fits;
+// otherwise assembled in the line first.
+template <const auto& Plan, const FormatSteps& Program, PlanRecord Rec, class... Items>
+inline void consolePlannedRecord(char* line, const Items&... items) {
+  constexpr auto order = std::make_index_sequence<Rec.count>{};
+  if constexpr (Rec.columns == 0) {
+    consoleRecord(nullptr, 0);
+  } else if constexpr (constexpr char first = knownFirstColumn<Plan, Program, Rec, Items...>();
+                       first != 0) {
+    Console& c = theConsole;
+    c.startRecord(first);
+    if (char* d = c.spare(Rec.columns - 1)) {
+      writeRecord<Plan, Program, Rec, 1>(d - 1, order, items...);
+      c.filled(d + (Rec.columns - 1));
+    } else {
+      writeRecord<Plan, Program, Rec, 1>(line, order, items...);
+      c.put(line + 1, Rec.columns - 1);
+    }
+  } else {
+    writeRecord<Plan, Program, Rec, 0>(line, order, items...);
+    consoleRecord(line, Rec.columns);
+  }
 }
 
 template <const FormatSteps& Program, class... Items, std::size_t... R>
@@ -304,17 +364,7 @@ inline void writeRecords(UnitNumber unit, std::index_sequence<R...>, const Items
   constexpr auto& plan = PlanOf<true, Program, Items...>::plan;
   if (unit == console) {
     char line[plan.widest == 0 ? 1 : plan.widest];
-    (
-        [&] {
-          constexpr PlanRecord rec = plan.records[R];
-          if constexpr (rec.columns == 0) {
-            consoleRecord(nullptr, 0);
-          } else {
-            writeRecord<plan, Program, rec>(line, std::make_index_sequence<rec.count>{}, items...);
-            consoleRecord(line, rec.columns);
-          }
-        }(),
-        ...);
+    (consolePlannedRecord<plan, Program, plan.records[R]>(line, items...), ...);
     return;
   }
   FileUnit& u = requireUnit(unit);
@@ -323,7 +373,7 @@ inline void writeRecords(UnitNumber unit, std::index_sequence<R...>, const Items
       [&] {
         constexpr PlanRecord rec = plan.records[R];
         char* line = u.recordSpace(rec.columns);
-        writeRecord<plan, Program, rec>(line, std::make_index_sequence<rec.count>{}, items...);
+        writeRecord<plan, Program, rec, 0>(line, std::make_index_sequence<rec.count>{}, items...);
         u.commitRecord(rec.columns);
       }(),
       ...);
@@ -335,7 +385,7 @@ inline void writeRecords(UnitNumber unit, std::index_sequence<R...>, const Items
 // runs past its end: a comma only ends a field early).
 
 template <PlanPiece Piece, bool Whole, class... Items>
-inline void readPiece(FileUnit& u, const char*& p, const char* e, Items&... items) {
+inline void readPiece(FileUnit& u, const char* lo, const char*& p, const char* e, Items&... items) {
   if constexpr (Piece.gap != 0) skipColumns(p, Whole ? p + Piece.gap : e, Piece.gap);
   auto& item = std::get<Piece.item>(std::tie(items...));
   using K = KnownOf<decltype(item)>;
@@ -345,7 +395,7 @@ inline void readPiece(FileUnit& u, const char*& p, const char* e, Items&... item
   } else if constexpr (K::kind == Item::Kind::Text) {
     readText(p, fe, Piece.width, K::element(item, Piece.index), K::length);
   } else {
-    readInt(u, p, fe, Piece.width, K::element(item, Piece.index));
+    readInt(u, p, fe, Piece.width, K::element(item, Piece.index), lo);
   }
 }
 
@@ -354,9 +404,9 @@ inline void readRecord(FileUnit& u, const RecordView& v, std::index_sequence<J..
                        Items&... items) {
   const char* p = v.p;
   if (static_cast<std::size_t>(v.e - v.p) >= Rec.columns) {
-    (readPiece<Plan.pieces[Rec.first + J], true>(u, p, v.e, items...), ...);
+    (readPiece<Plan.pieces[Rec.first + J], true>(u, v.p, p, v.e, items...), ...);
   } else {
-    (readPiece<Plan.pieces[Rec.first + J], false>(u, p, v.e, items...), ...);
+    (readPiece<Plan.pieces[Rec.first + J], false>(u, v.p, p, v.e, items...), ...);
   }
 }
 

@@ -58,25 +58,7 @@ class ConsoleSink {
  private:
   void control(char c) {
     started_ = true;
-    switch (c) {
-      case '1':
-        c_.put("\r\n\f\b \r", 6);
-        break;
-      case '0':
-        if (c_.lineOpen) {
-          c_.put("\r\n\r\n", 4);
-        } else {
-          c_.put("\r\n", 2);
-        }
-        break;
-      case '+':
-        c_.put('\r');
-        break;
-      default:
-        if (c_.lineOpen) c_.put("\r\n", 2);
-        break;
-    }
-    c_.lineOpen = true;
+    c_.startRecord(c);
   }
 
   Console& c_;

@@ -26,7 +26,7 @@ struct RunState {
 
   RunSetup setup;
   std::string_view programName = "program";
-  Console console;
+  Console& console = theConsole;
   static constexpr UnitNumber directUnits = UnitTable::directUnits;
 
   // The unit table (unit_table.h), which transfers reach without the rest.
