@@ -301,10 +301,16 @@ inline void readInt(FileUnit& u, const char*& p, const char* e, std::size_t w, I
 inline void readText(const char*& p, const char* e, std::size_t w, char* t, std::size_t len) {
   const TextFit f = textFit(w, len);
   skipColumns(p, e, f.lead);
-  const std::size_t have = std::min(f.count, static_cast<std::size_t>(e - p));
-  copyBytes(t, p, have);
-  p += have;
-  fillBlanks(t + have, len - have);
+  const auto left = static_cast<std::size_t>(e - p);
+  if (left >= f.count) [[likely]] {
+    copyBytes(t, p, f.count);
+    p += f.count;
+    fillBlanks(t + f.count, len - f.count);
+  } else {
+    std::memcpy(t, p, left);
+    p += left;
+    std::memset(t + left, ' ', len - left);
+  }
 }
 
 // One console record of n characters, its first one the carriage control.
