@@ -167,9 +167,7 @@ struct PlanRecorder {
   std::array<PlanRecord, R == 0 ? 1 : R> records{};
   std::size_t pieceCount = 0;
   std::size_t recordCount = 0;
-  std::uint64_t elements = 0;
   std::uint32_t widest = 0;  // columns of the longest record
-  bool finished = false;
   const char* notation = nullptr;
 
   std::uint32_t first = 0;   // the current record's first piece
@@ -197,7 +195,6 @@ struct PlanRecorder {
       if (i > 0) gap += f.gap;
       add(PlanPiece{.item = it.index, .index = k + i, .width = f.width});
     }
-    elements += n;
   }
   constexpr void texts(const ItemShape& it, std::uint32_t k, std::uint32_t n) {
     add(PlanPiece{.op = PlanPiece::Op::Run,
@@ -205,12 +202,8 @@ struct PlanRecorder {
                   .index = k,
                   .count = n,
                   .width = n * it.textLen});
-    elements += n;
   }
-  constexpr void finish() {
-    finished = true;
-    endRecord();
-  }
+  constexpr void finish() { endRecord(); }
 
  private:
   constexpr void add(PlanPiece p) {
@@ -249,13 +242,16 @@ constexpr PlanRecorder<Write, P, R> recordWalk() {
   return r;
 }
 
+// The statement's plan: its pieces and records counted first, then kept in
+// arrays of just that size; none when there are too many to plan.
 template <bool Write, const FormatSteps& Program, class... Items>
 struct PlanOf {
   static constexpr auto counted = recordWalk<Write, 0, 0, Program, Items...>();
   static constexpr bool ok =
       counted.pieceCount <= planMostPieces && (!Write || counted.widest <= planMostColumns);
-  static constexpr auto plan = recordWalk < Write, ok ? counted.pieceCount : 0,
-                        ok ? counted.recordCount : 0, Program, Items... > ();
+  static constexpr std::size_t pieces = ok ? counted.pieceCount : 0;
+  static constexpr std::size_t records = ok ? counted.recordCount : 0;
+  static constexpr auto plan = recordWalk<Write, pieces, records, Program, Items...>();
 };
 
 // Whether the statement is planned, as a write or as a read; a statement
