@@ -217,7 +217,7 @@ class Writer {
     c.pending += f.lead;
     if (f.count <= 16) {
       fieldRoom(c, f.count);
-      copyShort(c.q, t, f.count);
+      putText(c.q, f.count, t, len);
       c.q += f.count;
       return;
     }
