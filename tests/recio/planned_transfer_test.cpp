@@ -64,7 +64,7 @@ void expectSameWrite(bool planned, const Items&... items) {
   EXPECT_EQ(a.file, b.file) << N.view();
 }
 
-TEST(FixedTransfer, WritesMatchTheWalk) {
+TEST(PlannedTransfer, WritesMatchTheWalk) {
   const Text<1> one = text<1>("1"), zero = text<1>("0"), plus = text<1>("+");
   const Text<3> abc = text<3>("abc");
   const Text<4> word = text<4>("WXYZ");
@@ -183,7 +183,7 @@ struct ReadWith {
   }
 };
 
-TEST(FixedTransfer, ReadsMatchTheWalk) {
+TEST(PlannedTransfer, ReadsMatchTheWalk) {
   const ReadWith<decltype([](Record& r) { return std::tie(r.a, r.t); })> it;
   const ReadWith<decltype([](Record& r) { return std::tie(r.a, r.b, r.t); })> abt;
   const ReadWith<decltype([](Record& r) { return std::tie(r.b, r.v); })> sa;
