@@ -255,27 +255,15 @@ inline void skipColumns(const char*& p, const char* e, std::size_t n) {
 
 // An I field of w columns. Blanks, an optional sign and digits filling the
 // field to its end are read here; anything else (tabs, commas, the radix
-// form, a malformed number) takes the whole rule. The blanks before the
-// number are found in one step when the eight bytes that end with the
-// field are in view (from lo on).
+// form, a malformed number) takes the whole rule.
 template <class Int>
-inline void readInt(FileUnit& u, const char*& p, const char* e, std::size_t w, Int& out,
-                    const char* lo) {
+inline void readInt(FileUnit& u, const char*& p, const char* e, std::size_t w, Int& out) {
   const char* const fe = p + std::min(w, static_cast<std::size_t>(e - p));
   i32 v = 0;
   bool plain = false;
   if (w <= 9) {  // at most nine digits: no overflow
     const char* q = p;
-    const auto n = static_cast<std::size_t>(fe - p);
-    if (std::endian::native == std::endian::little && n - 1 < 8 && fe - lo >= 8) {
-      // The field's bytes, blanks as zeros, moved to the low end: the
-      // zeros shifted in above them count as blanks too.
-      const std::uint64_t x =
-          (detail::loadWord(fe - 8) ^ (detail::wordOnes * ' ')) >> (8 * (8 - n));
-      q += std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(x)) / 8, n);
-    } else {
-      while (q != fe && *q == ' ') ++q;
-    }
+    while (q != fe && *q == ' ') ++q;
     bool negative = false;
     if (q != fe && (*q == '-' || *q == '+')) negative = *q++ == '-';
     std::uint32_t m = 0;

@@ -381,7 +381,7 @@ inline void writeRecords(UnitNumber unit, std::index_sequence<R...>, const Items
 // runs past its end: a comma only ends a field early).
 
 template <PlanPiece Piece, bool Whole, class... Items>
-inline void readPiece(FileUnit& u, const char* lo, const char*& p, const char* e, Items&... items) {
+inline void readPiece(FileUnit& u, const char*& p, const char* e, Items&... items) {
   if constexpr (Piece.gap != 0) skipColumns(p, Whole ? p + Piece.gap : e, Piece.gap);
   auto& item = std::get<Piece.item>(std::tie(items...));
   using K = KnownOf<decltype(item)>;
@@ -391,7 +391,7 @@ inline void readPiece(FileUnit& u, const char* lo, const char*& p, const char* e
   } else if constexpr (K::kind == Item::Kind::Text) {
     readText(p, fe, Piece.width, K::element(item, Piece.index), K::length);
   } else {
-    readInt(u, p, fe, Piece.width, K::element(item, Piece.index), lo);
+    readInt(u, p, fe, Piece.width, K::element(item, Piece.index));
   }
 }
 
@@ -400,9 +400,9 @@ inline void readRecord(FileUnit& u, const RecordView& v, std::index_sequence<J..
                        Items&... items) {
   const char* p = v.p;
   if (static_cast<std::size_t>(v.e - v.p) >= Rec.columns) {
-    (readPiece<Plan.pieces[Rec.first + J], true>(u, v.p, p, v.e, items...), ...);
+    (readPiece<Plan.pieces[Rec.first + J], true>(u, p, v.e, items...), ...);
   } else {
-    (readPiece<Plan.pieces[Rec.first + J], false>(u, v.p, p, v.e, items...), ...);
+    (readPiece<Plan.pieces[Rec.first + J], false>(u, p, v.e, items...), ...);
   }
 }
 

@@ -145,7 +145,6 @@ class Reader {
   void start() {
     u_.beginRead();
     v_ = startRecord(u_, reach_);
-    start_ = v_.p;
   }
 
   void skip(std::size_t n) { skipColumns(v_.p, v_.e, n); }
@@ -206,7 +205,7 @@ class Reader {
   template <class Int>
   void ints(Cursor& c, std::size_t w, std::size_t gap, Int* d, std::uint32_t n) {
     for (std::uint32_t i = 0;; ++d) {
-      readInt(u_, c.p, c.e, w, *d, start_);
+      readInt(u_, c.p, c.e, w, *d);
       if (++i == n) break;
       skipColumns(c.p, c.e, gap);
     }
@@ -215,13 +214,11 @@ class Reader {
   void nextRecord() {
     endRecord(u_, v_);
     v_ = startRecord(u_, reach_);
-    start_ = v_.p;
   }
 
   FileUnit& u_;
   const std::size_t reach_;  // the most columns of one record the program takes
   RecordView v_{};
-  const char* start_ = nullptr;  // the record's first column in view
 };
 
 }  // namespace
