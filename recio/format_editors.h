@@ -131,13 +131,16 @@ inline const char* lineEnd(const char* p, std::size_t n, std::size_t avail) {
   if constexpr (std::endian::native == std::endian::little) {
     const char* const e = p + n;
     if (n >= 8) {
-      // Sixteen bytes at a time while no byte is below a blank; then eight
-      // at a time, the last eight ending at e, overlapping bytes already
-      // seen to hold neither.
-      while (e - p >= 16 && (detail::wordControls(detail::loadWord(p)) |
-                             detail::wordControls(detail::loadWord(p + 8))) == 0) {
-        p += 16;
-      }
+      // Thirty-two bytes at a time while no byte is below a blank; then
+      // eight at a time, the last eight ending at e, overlapping bytes
+      // already seen to hold neither.
+      const auto controls = [](const char* q) {
+        return detail::wordControls(detail::loadWord(q)) |
+               detail::wordControls(detail::loadWord(q + 8)) |
+               detail::wordControls(detail::loadWord(q + 16)) |
+               detail::wordControls(detail::loadWord(q + 24));
+      };
+      while (e - p >= 32 && controls(p) == 0) p += 32;
       if (p == e) return e;
       for (;;) {
         if (e - p < 8) p = e - 8;

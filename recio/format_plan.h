@@ -268,45 +268,63 @@ constexpr bool planned() {
 // ---------------------------------------------------------------------------
 // Planned writes: each record assembled in a line, its gaps blank.
 
-// Blanks over [from, to) of the line, columns before From left alone.
-template <std::size_t From>
+// Blanks over [from, to) of the line, columns before From left alone;
+// nothing when the whole record was made blank first (Filled).
+template <std::size_t From, bool Filled>
 inline void blanksFrom(char* line, std::size_t from, std::size_t to) {
-  if (from < From) from = From;
-  if (to > from) fillBlanks(line + from, to - from);
+  if constexpr (!Filled) {
+    if (from < From) from = From;
+    if (to > from) fillBlanks(line + from, to - from);
+  }
 }
 
 // One piece of a record into the line, no column before From written: the
 // console's record starts at column 1 when its carriage control is known.
-template <PlanPiece Piece, const FormatSteps& Program, std::size_t From, class... Items>
+template <PlanPiece Piece, const FormatSteps& Program, std::size_t From, bool Filled,
+          class... Items>
 inline void writePiece(char* line, const Items&... items) {
   constexpr std::size_t at = Piece.column;
   constexpr std::size_t start = at - Piece.gap;
   if constexpr (Piece.op == PlanPiece::Op::Literal) {
     constexpr std::size_t skip = at < From ? From - at : 0;
-    blanksFrom<From>(line, start, at);
+    blanksFrom<From, Filled>(line, start, at);
     copyBytes(line + at + skip, Program.notation + Piece.text + skip, Piece.width - skip);
   } else {
     const auto& item = std::get<Piece.item>(std::tie(items...));
     using K = KnownOf<decltype(item)>;
     char* d = line + at;
     if constexpr (Piece.op == PlanPiece::Op::Run) {
-      blanksFrom<From>(line, start, at);
+      blanksFrom<From, Filled>(line, start, at);
       copyBytes(d, K::run(item, Piece.index), Piece.width);
     } else if constexpr (K::kind == Item::Kind::Text) {
-      blanksFrom<From>(line, start, at + textFit(Piece.width, K::length).lead);
+      blanksFrom<From, Filled>(line, start, at + textFit(Piece.width, K::length).lead);
       putText(d, Piece.width, K::element(item, Piece.index), K::length);
     } else {
-      blanksFrom<From>(line, start, at + Piece.width);
+      blanksFrom<From, Filled>(line, start, at + Piece.width);
       putInt(d, Piece.width, K::element(item, Piece.index));
     }
   }
+}
+
+// A record whose pieces would make blanks in many places is made blank in
+// one piece first, as far as it goes.
+template <const auto& Plan, PlanRecord Rec>
+constexpr bool blankFirst() {
+  std::size_t blanking = 0;
+  for (std::size_t j = 0; j < Rec.count; ++j) {
+    const PlanPiece& p = Plan.pieces[Rec.first + j];
+    if (p.gap != 0 || p.op == PlanPiece::Op::Element) ++blanking;
+  }
+  return blanking > 3;
 }
 
 template <const auto& Plan, const FormatSteps& Program, PlanRecord Rec, std::size_t From,
           class... Items, std::size_t... J>
 inline void writeRecord([[maybe_unused]] char* line, std::index_sequence<J...>,
                         const Items&... items) {
-  (writePiece<Plan.pieces[Rec.first + J], Program, From>(line, items...), ...);
+  constexpr bool filled = blankFirst<Plan, Rec>();
+  if constexpr (filled) fillBlanks(line + From, Rec.columns - From);
+  (writePiece<Plan.pieces[Rec.first + J], Program, From, filled>(line, items...), ...);
 }
 
 // The record's first character when the plan alone decides it (a blank, or
