@@ -132,7 +132,6 @@ struct PlanPiece {
   Op op = Op::Element;
   std::uint32_t item = 0;    // the item among the statement's
   std::uint32_t index = 0;   // its first element
-  std::uint32_t count = 1;   // elements: one, or a run's
   std::uint32_t gap = 0;     // columns skipped before it since the last piece
   std::uint32_t column = 0;  // its first column, after the gap
   std::uint32_t width = 0;   // its columns
@@ -197,11 +196,7 @@ struct PlanRecorder {
     }
   }
   constexpr void texts(const ItemShape& it, std::uint32_t k, std::uint32_t n) {
-    add(PlanPiece{.op = PlanPiece::Op::Run,
-                  .item = it.index,
-                  .index = k,
-                  .count = n,
-                  .width = n * it.textLen});
+    add(PlanPiece{.op = PlanPiece::Op::Run, .item = it.index, .index = k, .width = n * it.textLen});
   }
   constexpr void finish() { endRecord(); }
 
