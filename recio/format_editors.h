@@ -173,10 +173,10 @@ inline RecordView startRecord(FileUnit& u, std::size_t reach) {
   if (u.peek() < 0) u.fail(Statement::Read, Failure::EndOfFile);
   u.countRecord();
   const std::span<const char> w = u.window();
-  const std::size_t n = std::min(w.size(), reach);
-  const char* end = lineEnd(w.data(), n, w.size());
   // What the program can see lies in the window: it is read in place.
-  if (end != w.data() + n || n == reach) return {w.data(), end, true};
+  if (w.size() >= reach) return {w.data(), lineEnd(w.data(), reach, w.size()), true};
+  const char* end = lineEnd(w.data(), w.size(), w.size());
+  if (end != w.data() + w.size()) return {w.data(), end, true};
   return detail::gatherRecord(u, reach);
 }
 
