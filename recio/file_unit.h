@@ -154,8 +154,10 @@ class FileUnit {
     countPending(n);
   }
   // The first n characters in the record space end a record: CR LF follows.
-  void commitRecord(std::size_t n) {
-    char* d = tail_.end() + n;
+  void commitRecord(std::size_t n) { commitRecord(tail_.end(), n); }
+  // The same, the record space at line, as recordSpace gave it.
+  void commitRecord(char* line, std::size_t n) {
+    char* d = line + n;
     d[0] = '\r';
     d[1] = '\n';
     tail_.commit(n + 2);
@@ -209,9 +211,13 @@ class FileUnit {
   // The logical offset of the next unread byte: the window's bytes lie at
   // winBase_ on.
   std::int64_t position() const { return winBase_ + (rp_ - winStart_); }
+  // Only a unit that may not write needs to know which of its bytes would
+  // reach the file: a full block of them fails the statement.
   void countPending(std::size_t n) {
-    pendingAny_ = true;
-    pendingBlock_ += n;
+    if (!canWrite_) {
+      pendingAny_ = true;
+      pendingBlock_ += n;
+    }
     if (pendingBlock_ >= blockSize || tail_.size() >= tailLimit) pendingReached();
   }
   // A full block of the statement's bytes, or a tail grown large: the bytes

@@ -383,7 +383,7 @@ inline void writeRecords(UnitNumber unit, std::index_sequence<R...>, const Items
         constexpr PlanRecord rec = plan.records[R];
         char* line = u.recordSpace(rec.columns);
         writeRecord<plan, Program, rec, 0>(line, std::make_index_sequence<rec.count>{}, items...);
-        u.commitRecord(rec.columns);
+        u.commitRecord(line, rec.columns);
       }(),
       ...);
 }
