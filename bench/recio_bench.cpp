@@ -104,10 +104,10 @@ void exitLine(benchmark::State& state) {
 }
 BENCHMARK(exitLine);
 
-// One formatted read of a travel row (I4, 10I7, I6) into eleven values, from
+// One formatted read of a travel row (I4, 10I7) into eleven values, from
 // a file of 749 rows read in large blocks; the unit is rewound at its end.
 void travelRowRead(benchmark::State& state) {
-  constexpr FormatProgram<"(I4, 10I7, I6)"> layout;
+  constexpr FormatProgram<"(I4, 10I7)"> layout;
   constexpr int rows = 749;
   std::string file;
   for (int r = 0; r < rows; ++r) {

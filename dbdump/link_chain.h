@@ -7,7 +7,7 @@
 // and finite.
 #pragma once
 
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -52,7 +52,8 @@ class LinkChain {
   // Ends the walk at linkpos() with the note that says why.
   void broken(i16 value, End why, i32 next);
 
-  std::bitset<storeWords + 1> visited_;  // by position
+  // By position, a byte each: a visit marks and tests one in one step.
+  std::array<bool, storeWords + 1> visited_{};
   i32 linkpos_ = 1;
   End end_ = End::None;
 };

@@ -71,7 +71,7 @@ struct Rows {
     recio::formattedRead(scratchUnit, linkValueBack, numcell);
     recio::rewindUnit(scratchUnit);
     const auto cell = (static_cast<std::uint32_t>(position) - 1) % rowWords;
-    if (value != 0) textrow[cell][0] = textrow[cell][1] = value < 0 ? '#' : '/';
+    if (value != 0) std::memcpy(textrow[cell].data(), value < 0 ? "##" : "//", 2);
     std::memcpy(valrow[cell].data(), numcell.data(), sizeof numcell);
   }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr recio::FormatProgram<"(A59)"> headerLine;
 constexpr recio::FormatProgram<"(I4)"> sectionLine;
 constexpr recio::FormatProgram<"(I4, A72)"> descLine;
-constexpr recio::FormatProgram<"(I4, 10I7, I6)"> travelLine;
+constexpr recio::FormatProgram<"(I4, 10I7)"> travelLine;
 constexpr recio::FormatProgram<"(I4, A4)"> wordLine;
 
 // Reads the line that opens a section; which section comes is fixed by

@@ -42,6 +42,34 @@ class Console {
     return buf_ + len_;
   }
   void filled(const char* end) { len_ = static_cast<std::size_t>(end - buf_); }
+  // The end of the buffer, where n more bytes go as they are when they fit
+  // (nullptr when they do not); filled then says where they end.
+  char* spare(std::size_t n) { return n <= capacity - len_ ? buf_ + len_ : nullptr; }
+
+  // Starts a record by its carriage control, the record's first character:
+  // '1' a new page, '0' an empty line first, '+' the same line again, any
+  // other the next line.
+  void startRecord(char control) {
+    switch (control) {
+      case '1':
+        put("\r\n\f\b \r", 6);
+        break;
+      case '0':
+        if (lineOpen) {
+          put("\r\n\r\n", 4);
+        } else {
+          put("\r\n", 2);
+        }
+        break;
+      case '+':
+        put('\r');
+        break;
+      default:
+        if (lineOpen) put("\r\n", 2);
+        break;
+    }
+    lineOpen = true;
+  }
   // Puts bytes at the end of the run, where a failure may not end it again.
   void putQuiet(const char* p, std::size_t n) {
     if (n > capacity - len_ && !flush()) return;
@@ -70,5 +98,8 @@ class Console {
   os::File file_ = os::standardOutput;
   int error_ = 0;
 };
+
+// The console of the run; constant-initialised, so it needs no guard.
+inline constinit Console theConsole{};
 
 }  // namespace recio

@@ -48,6 +48,8 @@ class TailBuffer {
     return data_.get() + size_;
   }
   void commit(std::size_t n) { size_ += n; }
+  // The end of the bytes held, where reserve's room starts.
+  char* end() { return data_.get() + size_; }
 
  private:
   void grow(std::size_t n);
@@ -126,9 +128,11 @@ class FileUnit {
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
   void beginWrite() {
+    // Writing goes on: the checks of a first write were made by the write
+    // that began it.
+    if (writeMode_ && cut_) return;
     if (reopenPending_) reopenForWriting();
     createdEmpty_ = false;
-    if (writeMode_ && cut_) return;
     writeMode_ = true;
     std::int64_t p = position();
     if (cut_ && p >= cutAt_) {
@@ -155,8 +159,10 @@ class FileUnit {
     countPending(n);
   }
   // The first n characters in the record space end a record: CR LF follows.
-  void commitRecord(std::size_t n) {
-    char* d = tail_.reserve(0) + n;
+  void commitRecord(std::size_t n) { commitRecord(tail_.end(), n); }
+  // The same, the record space at line, as recordSpace gave it.
+  void commitRecord(char* line, std::size_t n) {
+    char* d = line + n;
     d[0] = '\r';
     d[1] = '\n';
     tail_.commit(n + 2);
@@ -183,13 +189,12 @@ class FileUnit {
     if (writeMode_ && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
     headerPending_ = true;
     winBase_ = 0;
-    if (readsTail_) {
-      // The file's whole contents are the tail, which this run wrote.
-      winStart_ = rp_ = tail_.data();
-      re_ = rp_ + tail_.size();
-    } else {
-      rp_ = re_ = winStart_ = nullptr;
-    }
+    // When the file's whole contents are the tail, which this run wrote, the
+    // window is the tail; otherwise it is empty.
+    const char* const start = readsTail_ ? tail_.data() : nullptr;
+    const char* const end = readsTail_ ? start + tail_.size() : nullptr;
+    winStart_ = rp_ = start;
+    re_ = end;
   }
   // Closes the file, after handing the cut and the tail to the
   // operating system when the unit may write; returns 0 or errno.
@@ -211,9 +216,13 @@ class FileUnit {
   // The logical offset of the next unread byte: the window's bytes lie at
   // winBase_ on.
   std::int64_t position() const { return winBase_ + (rp_ - winStart_); }
+  // Only a unit that may not write needs to know which of its bytes would
+  // reach the file: a full block of them fails the statement.
   void countPending(std::size_t n) {
-    pendingAny_ = true;
-    pendingBlock_ += n;
+    if (!canWrite_) {
+      pendingAny_ = true;
+      pendingBlock_ += n;
+    }
     if (pendingBlock_ >= blockSize || tail_.size() >= tailLimit) pendingReached();
   }
   // A full block of the statement's bytes, or a tail grown large: the bytes

@@ -8,7 +8,7 @@
 #include <concepts>
 #include <span>
 
-#include "recio/format_fixed.h"
+#include "recio/format_plan.h"
 #include "recio/format_program.h"
 #include "recio/types.h"
 
@@ -38,14 +38,15 @@ requires(std::constructible_from<ReadItem, Items&>&&...) void formattedRead(
 }
 
 // A program constant: when the statement's elements are known to the
-// compiler and fit one record, the transfer is planned when it is compiled
-// (format_fixed.h); otherwise it is walked as above.
+// compiler, the transfer is planned when it is compiled (format_plan.h), and
+// items that do not fit the program fail the build; otherwise, and for
+// statements too long to plan, it is walked as above.
 template <FormatText Notation, class... Items>
 inline void formattedWrite(UnitNumber unit, const FormatProgram<Notation>& program,
                            const Items&... items) {
   constexpr const FormatSteps& steps = FormatProgram<Notation>::steps();
-  if constexpr (detail::fixedWrite<steps, Items...>) {
-    fixedFormattedWrite<steps>(unit, items...);
+  if constexpr (detail::planned<true, steps, Items...>()) {
+    plannedFormattedWrite<steps>(unit, items...);
   } else {
     formattedWrite(unit, static_cast<const FormatSteps&>(program), items...);
   }
@@ -55,8 +56,8 @@ template <FormatText Notation, class... Items>
 requires(std::constructible_from<ReadItem, Items&>&&...) inline void formattedRead(
     UnitNumber unit, const FormatProgram<Notation>& program, Items&... items) {
   constexpr const FormatSteps& steps = FormatProgram<Notation>::steps();
-  if constexpr (detail::fixedRead<steps, Items...>) {
-    fixedFormattedRead<steps>(unit, items...);
+  if constexpr (detail::planned<false, steps, Items...>()) {
+    plannedFormattedRead<steps>(unit, items...);
   } else {
     formattedRead(unit, static_cast<const FormatSteps&>(program), items...);
   }

@@ -43,23 +43,22 @@ struct FormatStep {
   std::uint16_t text = 0;    // Literal: offset of its characters in the notation
   std::uint16_t length = 0;  // Literal: how many
 
-  constexpr bool isData() const { return kind <= Kind::Text; }
+  // The steps that serve elements of the items.
+  constexpr bool isData() const { return kind == Kind::Int || kind == Kind::Text; }
   friend constexpr bool operator==(const FormatStep&, const FormatStep&) = default;
 };
 
 // The steps of a program as transfers see them: an array ending with an End
-// step, the notation its literals come from, and the most columns that one
+// step, the notation its literals come from, the most columns that one
 // record can take under the program (every field and skip of one walk, each
-// group counted with all its passes).
+// group counted with all its passes) and the elements that one walk serves
+// (its data slots, counted the same way).
 struct FormatSteps {
   const FormatStep* steps;
   const char* notation;
   std::uint32_t count;  // steps, the End step included
   std::uint32_t reach;
-  // Every step before the End step is a field: no group, record end,
-  // literal or skip of its own, so a walk needs neither a group stack nor
-  // control steps, and reversion starts again at a field.
-  bool flat;
+  std::uint32_t slots;
 
   constexpr std::span<const FormatStep> all() const { return {steps, count}; }
   constexpr std::string_view literal(const FormatStep& s) const {
@@ -228,7 +227,6 @@ class StepBuilder {
     s.length = length;
     releaseGroup();
     releaseSkip();
-    control_ = true;
     out_.push(s);
   }
   constexpr void open(std::uint16_t passes, bool topLevel) {
@@ -251,9 +249,9 @@ class StepBuilder {
     --depth_;
     FormatStep s{.kind = Kind::Close};
     s.target = static_cast<std::uint16_t>(opens_[depth_]);
-    control_ = true;
     out_.push(s);
     columns_[depth_] = add(columns_[depth_], columns_[depth_ + 1] * passes_[depth_]);
+    slots_[depth_] = add(slots_[depth_], slots_[depth_ + 1] * passes_[depth_]);
   }
   constexpr void end() {
     releaseSkip();
@@ -262,13 +260,10 @@ class StepBuilder {
     out_.push(s);
   }
 
-  // Whether the program is flat (see FormatSteps).
-  constexpr bool flat() const { return fields_ > 0 && !control_; }
-
-  // The most columns one record can take (see FormatSteps).
-  constexpr std::uint32_t reach() const {
-    return columns_[0] > 0xffffffffu ? 0xffffffffu : static_cast<std::uint32_t>(columns_[0]);
-  }
+  // The most columns one record can take, and the data slots (see
+  // FormatSteps).
+  constexpr std::uint32_t reach() const { return capped(columns_[0]); }
+  constexpr std::uint32_t slots() const { return capped(slots_[0]); }
 
  private:
   enum class Held : std::uint8_t { None, Open, Skip, Field };
@@ -277,10 +272,12 @@ class StepBuilder {
     constexpr std::uint64_t cap = std::uint64_t{1} << 40;  // far beyond any record
     return a + b > cap ? cap : a + b;
   }
+  static constexpr std::uint32_t capped(std::uint64_t v) {
+    return v > 0xffffffffu ? 0xffffffffu : static_cast<std::uint32_t>(v);
+  }
   constexpr void put(Kind k) {
     releaseGroup();
     releaseSkip();
-    control_ = true;
     out_.push(FormatStep{.kind = k});
   }
   constexpr void putField(Kind kind, std::uint16_t repeat, std::uint16_t width, std::uint16_t lead,
@@ -288,10 +285,10 @@ class StepBuilder {
     FormatStep s{.kind = kind, .repeat = repeat, .width = width};
     s.lead = lead;
     s.gap = gap;
-    ++fields_;
     out_.push(s);
     columns_[depth_] = add(columns_[depth_], lead + std::uint64_t{repeat} * width +
                                                  static_cast<std::uint64_t>(repeat - 1) * gap);
+    slots_[depth_] = add(slots_[depth_], repeat);
   }
   constexpr std::uint16_t takeSkip() {
     std::uint16_t n = skip_;
@@ -303,7 +300,6 @@ class StepBuilder {
     if (skip_ == 0) return;
     FormatStep s{.kind = Kind::Skip};
     s.lead = takeSkip();
-    control_ = true;
     out_.push(s);
     columns_[depth_] = add(columns_[depth_], s.lead);
   }
@@ -316,9 +312,9 @@ class StepBuilder {
     opens_[depth_] = out_.size();
     passes_[depth_] = heldPasses_;
     FormatStep s{.kind = Kind::Open, .repeat = heldPasses_};
-    control_ = true;
     out_.push(s);
     columns_[++depth_] = 0;
+    slots_[depth_] = 0;
     if (h == Held::Skip) skip_ = heldSkip_;
     if (h == Held::Field) putField(heldKind_, 1, heldWidth_, heldSkip_, 0);
   }
@@ -331,13 +327,12 @@ class StepBuilder {
   std::uint16_t heldSkip_ = 0;
   std::uint16_t heldWidth_ = 0;
   bool heldTop_ = false;
-  bool control_ = false;    // a step other than a field or the End step
-  std::size_t fields_ = 0;  // field steps
   std::size_t reversion_ = 0;
   std::size_t depth_ = 0;  // open groups
   std::size_t opens_[maxGroupDepth]{};
   std::uint64_t passes_[maxGroupDepth]{};
   std::uint64_t columns_[maxGroupDepth + 1]{};  // per open group, then its parent's
+  std::uint64_t slots_[maxGroupDepth + 1]{};    // the same for elements
 };
 
 namespace detail {
@@ -347,7 +342,7 @@ struct StepArray {
   std::array<FormatStep, N> steps{};
   std::size_t n = 0;
   std::uint32_t reach = 0;
-  bool flat = false;
+  std::uint32_t slots = 0;
   constexpr void push(const FormatStep& s) { steps[n++] = s; }
   constexpr std::size_t size() const { return n; }
 };
@@ -391,11 +386,12 @@ class FormatProgram {
     StepBuilder<detail::StepArray<count_>> b(a);
     parseFormat(Notation.view(), b);
     a.reach = b.reach();
-    a.flat = b.flat();
+    a.slots = b.slots();
     return a;
   }();
   static constexpr FormatSteps head_{built_.steps.data(), Notation.chars,
-                                     static_cast<std::uint32_t>(count_), built_.reach, built_.flat};
+                                     static_cast<std::uint32_t>(count_), built_.reach,
+                                     built_.slots};
 };
 
 }  // namespace recio

@@ -5,13 +5,15 @@
 // with elements still waiting, and after the last element the control steps
 // up to the next field or the end of the program. The editor does the record
 // work; it is a template argument, so its calls are inlined into the loop.
+// The walk is a constant expression over items that only describe their
+// elements, which is how a statement's plan is made (format_plan.h).
 //
 // An editor has skip(columns), slash(), literal(text), recordEnd() when the
 // program is used up, finish() after the last element, and for a field that
 // serves n elements of an item one after another:
 //   fields(field, item, k, n)  elements k .. k+n-1, the field's gap skipped
 //                              before each one after the first;
-//   texts(data, bytes)         the same for texts that an A field of their own
+//   texts(item, k, n)          the same for texts that an A field of their own
 //                              width and no gap serves: their characters
 //                              follow one another in the record.
 // An editor that stores characters takes what it needs of the step and the
@@ -49,14 +51,14 @@ struct ItemView {
 // The passes left of each open group.
 struct WalkGroups {
   std::size_t depth = 0;
-  std::uint16_t passes[maxGroupDepth];
+  std::uint16_t passes[maxGroupDepth]{};
 };
 
 // Carries out the control steps from pc up to the next field, whose lead
 // skip comes with it; returns that field's step, or the End step.
 template <class Editor>
-const FormatStep* walkToField(const FormatSteps& program, const FormatStep* pc, WalkGroups& g,
-                              Editor& ed) {
+constexpr const FormatStep* walkToField(const FormatSteps& program, const FormatStep* pc,
+                                        WalkGroups& g, Editor& ed) {
   using Kind = FormatStep::Kind;
   for (;;) {
     const FormatStep& s = *pc;
@@ -94,14 +96,13 @@ const FormatStep* walkToField(const FormatSteps& program, const FormatStep* pc, 
 // One run of elements: as many of the item's elements from k on as the
 // field at pc still serves (left); moves k, left and pc on past them.
 template <class Editor, class ItemT>
-inline void walkRun(const FormatStep*& pc, std::uint32_t& left, const ItemT& item, std::uint32_t& k,
-                    Editor& ed) {
+constexpr void walkRun(const FormatStep*& pc, std::uint32_t& left, const ItemT& item,
+                       std::uint32_t& k, Editor& ed) {
   const FormatStep& field = *pc;
   const std::uint32_t n = std::min(left, item.count - k);
   if (field.kind == FormatStep::Kind::Text && item.kind == Item::Kind::Text &&
       field.width == item.textLen && field.gap == 0) {
-    const std::size_t len = item.textLen;
-    ed.texts(static_cast<char*>(item.data) + k * len, n * len);
+    ed.texts(item, k, n);
   } else {
     ed.fields(field, item, k, n);
   }
@@ -114,39 +115,9 @@ inline void walkRun(const FormatStep*& pc, std::uint32_t& left, const ItemT& ite
   }
 }
 
-// The walk of a flat program (see FormatSteps): from field to field, and
-// from the End step back to the field it reverts to.
-template <class Editor, class ItemT>
-inline void walkFlat(const FormatSteps& program, std::span<const ItemT> items, Editor& ed) {
-  const FormatStep* const first = program.steps;
-  const FormatStep* const end = first + program.count - 1;
-  const FormatStep* const reversion = first + end->target;
-  const FormatStep* pc = first;
-  std::uint32_t left = 0;  // elements the field at pc still serves
-  for (const ItemT& item : items) {
-    const std::uint32_t count = item.count;
-    for (std::uint32_t k = 0; k < count;) {
-      if (left == 0) {
-        if (pc == end) {
-          // Elements are still waiting: a new record, from the reversion
-          // point.
-          ed.recordEnd();
-          pc = reversion;
-        }
-        if (pc->lead != 0) ed.skip(pc->lead);
-        left = pc->repeat;
-      }
-      walkRun(pc, left, item, k, ed);
-    }
-  }
-  if (left == 0 && pc != end && pc->lead != 0) ed.skip(pc->lead);
-  ed.finish();
-}
-
 // The walk of any program.
 template <class Editor, class ItemT>
-inline void walkTransfer(const FormatSteps& program, std::span<const ItemT> items, Editor& ed) {
-  if (program.flat) return walkFlat(program, items, ed);
+constexpr void walkTransfer(const FormatSteps& program, std::span<const ItemT> items, Editor& ed) {
   using Kind = FormatStep::Kind;
   const FormatStep* pc = program.steps;
   std::uint32_t left = 0;  // elements the field at pc still serves

@@ -13,6 +13,7 @@
 
 #include "recio/bytes.h"
 #include "recio/format.h"
+#include "recio/format_editors.h"
 #include "recio/format_walk.h"
 #include "recio/run_state.h"
 
@@ -146,13 +147,12 @@ class Reader {
     v_ = startRecord(u_, reach_);
   }
 
-  void skip(std::size_t n) { v_.p += std::min(n, static_cast<std::size_t>(v_.e - v_.p)); }
+  void skip(std::size_t n) { skipColumns(v_.p, v_.e, n); }
   void slash() { nextRecord(); }
   void literal(std::string_view) {}  // read programs hold no literals
-  void texts(char* t, std::size_t n) {
-    Cursor c{v_.p, v_.e};
-    takeText(c, t, n);
-    v_.p = c.p;
+  void texts(const ReadItem& it, std::uint32_t k, std::uint32_t n) {
+    const std::size_t bytes = std::size_t{n} * it.textLen;
+    readText(v_.p, v_.e, bytes, static_cast<char*>(it.data) + std::size_t{k} * it.textLen, bytes);
   }
   // The elements of a run, with the view in locals for the length of the
   // run: the compiler need not reload it after each store into an item.
@@ -181,71 +181,39 @@ class Reader {
       const std::size_t len = item.textLen;
       char* t = item.data + std::size_t{k} * len;
       for (std::uint32_t i = 0;; t += len) {
-        readText(c, w, t, len);
+        readText(c.p, c.e, w, t, len);
         if (++i == n) break;
-        skip(c, gap);
+        skipColumns(c.p, c.e, gap);
       }
       return;
     }
     if (f.kind == FormatStep::Kind::Text) {
       // An A field over a number: its columns are passed over.
       for (std::uint32_t i = 0;;) {
-        skip(c, w);
+        skipColumns(c.p, c.e, w);
         if (++i == n) break;
-        skip(c, gap);
+        skipColumns(c.p, c.e, gap);
       }
       return;
     }
     if (item.kind == Item::Kind::I16) {
-      i16* d = reinterpret_cast<i16*>(item.data) + k;
-      for (std::uint32_t i = 0;; ++d) {
-        const i32 v = readInt(c, w);
-        if (v < -32768 || v > 32767) fail(Failure::NumberOverflow);
-        *d = static_cast<i16>(v);
-        if (++i == n) break;
-        skip(c, gap);
-      }
-      return;
-    }
-    i32* d = reinterpret_cast<i32*>(item.data) + k;
-    for (std::uint32_t i = 0;; ++d) {
-      *d = readInt(c, w);
-      if (++i == n) break;
-      skip(c, gap);
+      ints(c, w, gap, reinterpret_cast<i16*>(item.data) + k, n);
+    } else {
+      ints(c, w, gap, reinterpret_cast<i32*>(item.data) + k, n);
     }
   }
-  [[noreturn]] void fail(Failure f) { u_.fail(Statement::Read, f); }
+  template <class Int>
+  void ints(Cursor& c, std::size_t w, std::size_t gap, Int* d, std::uint32_t n) {
+    for (std::uint32_t i = 0;; ++d) {
+      readInt(u_, c.p, c.e, w, *d);
+      if (++i == n) break;
+      skipColumns(c.p, c.e, gap);
+    }
+  }
 
   void nextRecord() {
     endRecord(u_, v_);
     v_ = startRecord(u_, reach_);
-  }
-
-  static void skip(Cursor& c, std::size_t n) {
-    c.p += std::min(n, static_cast<std::size_t>(c.e - c.p));
-  }
-
-  i32 readInt(Cursor& c, std::size_t w) {
-    return readIntRule(u_, c.p, c.p + std::min(w, static_cast<std::size_t>(c.e - c.p)));
-  }
-
-  // A editing: w characters into a text of length L, blanks where the record
-  // ended first; of a wider field, the last L characters.
-  static void readText(Cursor& c, std::size_t w, char* t, std::size_t len) {
-    if (w > len) {
-      skip(c, w - len);
-      w = len;
-    }
-    takeText(c, t, w);
-    fillBlanks(t + w, len - w);
-  }
-
-  // The next n characters of the record, blanks where it ends.
-  static void takeText(Cursor& c, char* t, std::size_t n) {
-    const std::size_t i = std::min(n, static_cast<std::size_t>(c.e - c.p));
-    copyBytes(t, c.p, i);
-    c.p += i;
-    fillBlanks(t + i, n - i);
   }
 
   FileUnit& u_;

@@ -7,6 +7,7 @@
 
 #include "recio/bytes.h"
 #include "recio/format.h"
+#include "recio/format_editors.h"
 #include "recio/format_walk.h"
 #include "recio/run_state.h"
 
@@ -57,25 +58,7 @@ class ConsoleSink {
  private:
   void control(char c) {
     started_ = true;
-    switch (c) {
-      case '1':
-        c_.put("\r\n\f\b \r", 6);
-        break;
-      case '0':
-        if (c_.lineOpen) {
-          c_.put("\r\n\r\n", 4);
-        } else {
-          c_.put("\r\n", 2);
-        }
-        break;
-      case '+':
-        c_.put('\r');
-        break;
-      default:
-        if (c_.lineOpen) c_.put("\r\n", 2);
-        break;
-    }
-    c_.lineOpen = true;
+    c_.startRecord(c);
   }
 
   Console& c_;
@@ -131,9 +114,10 @@ class Writer {
     flushPending();
     put(text.data(), text.size());
   }
-  void texts(const char* p, std::size_t n) {
+  void texts(const Item& it, std::uint32_t k, std::uint32_t n) {
+    const std::size_t len = it.textLen;
     flushPending();
-    put(p, n);
+    put(static_cast<const char*>(it.data) + k * len, n * len);
   }
   // The elements of a run, with the cursor and the pending blanks in locals
   // for the length of the run: the compiler need not reload them after each
@@ -199,65 +183,49 @@ class Writer {
     }
   }
 
-  // I editing: the value right-aligned in w columns, asterisks when it needs
-  // more.
-  void intElement(Cursor& c, std::size_t w, i32 v) {
-    const std::uint32_t u =
-        v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-    const std::size_t len = digitCount(u) + (v < 0);
-    const std::size_t b = c.pending + (w - len);  // blanks before the number
-    if (len <= w && b + len <= 16 && b + len <= static_cast<std::size_t>(c.end - c.q)) {
-      // The common field: 16 blanks in one piece, the number over their end.
-      fillBlanks16(c.q);
-      c.q += b;
-      c.pending = 0;
-      if (v < 0) *c.q = '-';
-      c.q += len;
-      decimalDigits(u, c.q);
-      return;
-    }
-    q_ = c.q;
-    pending_ = c.pending;
-    intSlow(w, v, u, len);
-    c = {q_, pending_, line_ + lineSize};
-  }
-  [[gnu::noinline]] void intSlow(std::size_t w, i32 v, std::uint32_t u, std::size_t len) {
-    if (len > w) {
+  // Makes room for a field of w <= 16 columns after the pending blanks; the
+  // common field finds them and its columns within 16 of the cursor, and in
+  // the line. The pending blanks and the field's are then blank.
+  void fieldRoom(Cursor& c, std::size_t w) {
+    if (c.pending + w > 16 || c.pending + w > static_cast<std::size_t>(c.end - c.q)) {
+      q_ = c.q;
+      pending_ = c.pending;
       flushPending();
-      writeAsterisks(w);
-      return;
+      if (w > room()) spill();
+      c = {q_, 0, line_ + lineSize};
     }
-    pending_ += w - len;
-    if (pending_ + len > room()) flushPending();
-    if (pending_ + len > room()) spill();
-    fillBlanks(q_, pending_);
-    q_ += pending_;
-    pending_ = 0;
-    if (v < 0) *q_ = '-';
-    q_ += len;
-    decimalDigits(u, q_);
+    fillBlanks16(c.q);
+    c.q += c.pending;
+    c.pending = 0;
   }
-  // A editing: the text in w columns, blanks before it when the field is
-  // wider, its last w characters when it is narrower.
+
+  // An I field: the columns beyond the widest value are blanks.
+  template <class Int>
+  void intElement(Cursor& c, std::size_t w, Int v) {
+    if (w > widestInt<Int>) {
+      c.pending += w - widestInt<Int>;
+      w = widestInt<Int>;
+    }
+    fieldRoom(c, w);
+    putInt(c.q, w, v);
+    c.q += w;
+  }
+  // An A field: its blanks before the text are pending ones, and a long text
+  // goes through the line's pieces.
   void textElement(Cursor& c, std::size_t w, const char* t, std::size_t len) {
-    if (w > len) c.pending += w - len;
-    const std::size_t n = std::min(w, len);
-    if (c.pending + n <= 16 && c.pending + n <= static_cast<std::size_t>(c.end - c.q)) {
-      fillBlanks16(c.q);
-      c.q += c.pending;
-      c.pending = 0;
-      copyShort(c.q, t, n);
-      c.q += n;
+    const TextFit f = textFit(w, len);
+    c.pending += f.lead;
+    if (f.count <= 16) {
+      fieldRoom(c, f.count);
+      putText(c.q, f.count, t, len);
+      c.q += f.count;
       return;
     }
     q_ = c.q;
     pending_ = c.pending;
-    textSlow(t, n);
-    c = {q_, pending_, line_ + lineSize};
-  }
-  [[gnu::noinline]] void textSlow(const char* t, std::size_t n) {
     flushPending();
-    put(t, n);
+    put(t, f.count);
+    c = {q_, 0, line_ + lineSize};
   }
 
   static void fillBlanks16(char* d) {
@@ -277,12 +245,6 @@ class Writer {
     copyBytes(q_, p, n);
     q_ += n;
   }
-  // The same for at most 16 characters: asterisks.
-  void putShort(const char* p, std::size_t n) {
-    if (n > room()) spill();
-    copyShort(q_, p, n);
-    q_ += n;
-  }
   void spill() { q_ = line_ = sink_.piece(static_cast<std::size_t>(q_ - line_)); }
   // Pending blanks are written only when characters follow them.
   void flushPending() {
@@ -298,16 +260,6 @@ class Writer {
     pending_ = 0;
     q_ = line_ = sink_.record(static_cast<std::size_t>(q_ - line_));
   }
-  void writeAsterisks(std::size_t w) {
-    static constexpr char stars[16] = {'*', '*', '*', '*', '*', '*', '*', '*',
-                                       '*', '*', '*', '*', '*', '*', '*', '*'};
-    while (w > 0) {
-      const std::size_t k = std::min(w, sizeof stars);
-      putShort(stars, k);
-      w -= k;
-    }
-  }
-
   Sink& sink_;
   char* line_;
   char* q_;  // the next column of the line

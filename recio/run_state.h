@@ -11,6 +11,7 @@
 #include "recio/failure.h"
 #include "recio/file_unit.h"
 #include "recio/program.h"
+#include "recio/unit_table.h"
 
 namespace recio {
 
@@ -21,17 +22,17 @@ struct RunEnded {
 };
 
 struct RunState {
-  static constexpr std::size_t maxUnits = 8;
+  static constexpr std::size_t maxUnits = UnitTable::maxUnits;
 
   RunSetup setup;
   std::string_view programName = "program";
-  Console console;
-  // Unit numbers below this one are found by their index in `numbered`.
-  static constexpr UnitNumber directUnits = 64;
+  Console& console = theConsole;
+  static constexpr UnitNumber directUnits = UnitTable::directUnits;
 
-  std::array<FileUnit*, maxUnits> units{};  // in the order they were connected
-  std::size_t unitCount = 0;
-  std::array<FileUnit*, directUnits> numbered{};  // the connected units by number
+  // The unit table (unit_table.h), which transfers reach without the rest.
+  std::array<FileUnit*, maxUnits>& units = theUnitTable.units;
+  std::size_t& unitCount = theUnitTable.unitCount;
+  std::array<FileUnit*, directUnits>& numbered = theUnitTable.numbered;
   bool ending = false;
   bool reported = false;
   // What the run's standard output and error are, looked at once: by the
@@ -48,28 +49,6 @@ struct RunState {
 inline constinit RunState theRunState{};
 inline RunState& runState() {
   return theRunState;
-}
-
-// The connected unit with that number, or nullptr.
-inline FileUnit* findUnit(UnitNumber unit) {
-  RunState& s = runState();
-  if (static_cast<unsigned>(unit) < RunState::directUnits) return s.numbered[unit];
-  for (std::size_t i = 0; i < s.unitCount; ++i) {
-    if (s.units[i]->number() == unit) return s.units[i];
-  }
-  return nullptr;
-}
-
-// Ends the run for a transfer on a unit that was never opened: a fault of
-// the program, not of its files.
-[[noreturn]] void unitNotConnected();
-
-// The connected unit; a formatted or unformatted transfer on an unconnected
-// number is a programming error.
-inline FileUnit& requireUnit(UnitNumber unit) {
-  FileUnit* u = findUnit(unit);
-  if (u == nullptr) unitNotConnected();
-  return *u;
 }
 
 // Disconnects every unit without writing anything out and forgets the files

@@ -24,7 +24,7 @@ using recio::Text;
 constexpr recio::FormatProgram<"(A59)"> kHeader;
 constexpr recio::FormatProgram<"(I4)"> kSection;
 constexpr recio::FormatProgram<"(I4, A72)"> kDescription;
-constexpr recio::FormatProgram<"(I4, 10I7, I6)"> kTravel;
+constexpr recio::FormatProgram<"(I4, 10I7)"> kTravel;
 constexpr recio::FormatProgram<"(I4, A4)"> kWord;
 
 // One field of a layout, in the order its columns come.

@@ -159,7 +159,8 @@ TEST(FormattedRead, TextFieldsAndShortRecords) {
 TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
   TempDir dir;
   dir.write("in", "   7      8     12     31" + std::string(49, ' ') + "LETTERS\n  -1\n");
-  static constexpr FormatProgram<"(I4, 10I7, I6)"> travel;
+  static const ParsedFormat travel(
+      "(I4, 10I7, I6)");  // fewer items than fields: a run-time program
   static constexpr FormatProgram<"(I4)"> num;
   std::array<i32, 11> row{};
   i32 next = 0;
@@ -177,12 +178,14 @@ TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
 
 // A slash goes on to the next record, and the texts of one item are read
 // with the columns between them that the program skips; A fields over the
-// elements of a number pass over their columns and leave them as they were.
+// elements of a number (which only a program parsed at run time can be
+// given: a constant one fails the build) pass over their columns and leave
+// them as they were.
 TEST(FormattedRead, SlashesAndColumnsBetweenTheElementsOfAnItem) {
   TempDir dir;
   dir.write("in", " ab cd ef\n  7\nskipped\n ab cd ef  8\n");
   static constexpr FormatProgram<"(3(1X, A2), /, I3)"> texts;
-  static constexpr FormatProgram<"(/, 3(1X, A2), I3)"> passed;
+  static const ParsedFormat passed("(/, 3(1X, A2), I3)");
   std::array<Text<2>, 3> t{};
   std::array<i32, 3> kept{-1, -2, -3};
   i32 n = 0;

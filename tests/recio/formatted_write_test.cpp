@@ -3,12 +3,14 @@
 // the console.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <functional>
 #include <numeric>
 #include <vector>
 
 #include "recio/console.h"
 #include "recio/format.h"
+#include "recio/format_editors.h"
 #include "recio/units.h"
 #include "tests/support/in_process.h"
 #include "tests/support/parsed_format.h"
@@ -73,10 +75,32 @@ TEST(FormattedWrite, IntegerEditing) {
   }
 }
 
-TEST(FormattedWrite, TextEditingRightJustifiesShortTextsAndCutsLongOnes) {
+// The digits of a value are the library's, for every value that takes the
+// short paths (below 100 000) and the values around each power of ten.
+TEST(FormattedWrite, DecimalDigitsMatchTheLibrarys) {
+  std::vector<std::uint32_t> values;
+  for (std::uint32_t v = 0; v < 200000; ++v) values.push_back(v);
+  for (std::uint64_t p = 10; p <= 1000000000; p *= 10) {
+    for (std::uint64_t v = p - 3; v <= p + 3; ++v) values.push_back(static_cast<std::uint32_t>(v));
+  }
+  values.push_back(2147483648u);
+  values.push_back(4294967295u);
+  for (std::uint32_t v : values) {
+    char ours[16], theirs[16];
+    char* first = decimalDigits(v, ours + sizeof ours);
+    const auto r = std::to_chars(theirs, theirs + sizeof theirs, v);
+    ASSERT_EQ(std::string(first, ours + sizeof ours), std::string(theirs, r.ptr)) << v;
+  }
+}
+
+// A wider field has blanks before the text; a narrower one holds the
+// text's first characters.
+TEST(FormattedWrite, TextEditingRightJustifiesShortTextsAndKeepsTheFirstCharactersOfLongOnes) {
   const Text<4> word = text<4>("UP");
   EXPECT_EQ(fileRecords("(A6)", [&](auto& p) { formattedWrite(3, p, word); }), "  UP  \r\n");
   EXPECT_EQ(fileRecords("(A2)", [&](auto& p) { formattedWrite(3, p, word); }), "UP\r\n");
+  EXPECT_EQ(fileRecords("(A3)", [&](auto& p) { formattedWrite(3, p, text<4>("WXYZ")); }),
+            "WXY\r\n");
   EXPECT_EQ(fileRecords("(A3, \"|\")", [&](auto& p) { formattedWrite(3, p, word); }), "UP |\r\n");
 }
 

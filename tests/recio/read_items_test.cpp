@@ -45,8 +45,4 @@ static_assert(unreadable<std::span<const i32>&>);
 static_assert(FormattedWritable<i32> && FormattedWritable<const i16&> &&
               FormattedWritable<std::span<const i32>>);
 
-TEST(ReadItems, OnlyModifiableLvaluesAreRead) {
-  SUCCEED() << "checked when this file compiles";
-}
-
 }  // namespace

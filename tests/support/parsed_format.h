@@ -18,7 +18,7 @@ class ParsedFormat {
     StepBuilder<Out> b(out);
     parseFormat(text_, b);
     head_ = {steps_.data(), text_.data(), static_cast<std::uint32_t>(steps_.size()), b.reach(),
-             b.flat()};
+             b.slots()};
   }
   ParsedFormat(const ParsedFormat&) = delete;
   ParsedFormat& operator=(const ParsedFormat&) = delete;

@@ -2,12 +2,14 @@
 // compiler knows) against the walk: each statement of the tables runs once
 // through its constant and once through the same notation parsed at run
 // time, which always takes the walk, and the two must leave the same
-// console bytes, file bytes, values, status and report.
+// console bytes, file bytes, values, status and report, whatever the
+// program holds: groups, record ends, literals, skips.
 #include <gtest/gtest.h>
 
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "recio/format.h"
 #include "recio/units.h"
@@ -22,9 +24,9 @@ using testing_support::runInProcess;
 using testing_support::TempDir;
 
 template <FormatText N, class... Items>
-constexpr bool plannedWrite = detail::fixedWrite<FormatProgram<N>::steps(), Items...>;
+constexpr bool plannedWrite = detail::planned<true, FormatProgram<N>::steps(), Items...>();
 template <FormatText N, class... Items>
-constexpr bool plannedRead = detail::fixedRead<FormatProgram<N>::steps(), Items...>;
+constexpr bool plannedRead = detail::planned<false, FormatProgram<N>::steps(), Items...>();
 
 struct WriteOutcome {
   InProcessResult run;
@@ -63,7 +65,7 @@ void expectSameWrite(bool planned, const Items&... items) {
   EXPECT_EQ(a.file, b.file) << N.view();
 }
 
-TEST(FixedTransfer, WritesMatchTheWalk) {
+TEST(PlannedTransfer, WritesMatchTheWalk) {
   const Text<1> one = text<1>("1"), zero = text<1>("0"), plus = text<1>("+");
   const Text<3> abc = text<3>("abc");
   const Text<4> word = text<4>("WXYZ");
@@ -77,32 +79,44 @@ TEST(FixedTransfer, WritesMatchTheWalk) {
   const std::array<i16, 3> smalls{-32768, 0, 32767};
   const std::array<i32, 4> wides{-2147483647 - 1, 2147483647, -99, 100};
 
+  const std::array<Text<2>, 3> pairs{text<2>("ab"), text<2>("cd"), text<2>("ef")};
+  const std::array<i16, 70> many{};
+  const Text<72> desc = text<72>("You are at the end of a cart road.");
+
   expectSameWrite<"(I6)">(true, i16{-32768});
   expectSameWrite<"(I6)">(true, i16{7});
   expectSameWrite<"(I3)">(true, i32{1000});  // asterisks
   expectSameWrite<"(I2)">(true, i32{-10});   // asterisks for the sign
   expectSameWrite<"(I2)">(true, i32{-9});
+  expectSameWrite<"(I12)">(true, i16{-5});  // wider than any value of the kind
   expectSameWrite<"(3I7)">(true, smalls);
   expectSameWrite<"(4I11)">(true, wides);
   expectSameWrite<"(4I10)">(true, wides);  // the lowest value does not fit
   expectSameWrite<"(3I14, I6)">(true, std::span(wides).first<3>(), i32{3});
   expectSameWrite<"(2I7)">(true, std::span(smalls).last<2>());
-  expectSameWrite<"(2I7)">(false, std::span<const i16>(smalls));  // a length known at run time
-  expectSameWrite<"(A2)">(true, word);                            // the text's first columns
-  expectSameWrite<"(A7)">(true, abc);                             // blanks before it
-  expectSameWrite<"(A3, I5)">(true, i32{42}, abc);                // the item decides the editing
-  expectSameWrite<"(A1, I3)">(true, one, i32{5});                 // carriage control
+  expectSameWrite<"(2I7)">(false,
+                           std::span<const i16>(smalls).first(2));  // a length known at run time
+  expectSameWrite<"(A2)">(true, word);                              // the text's first columns
+  expectSameWrite<"(A7)">(true, abc);                               // blanks before it
+  expectSameWrite<"(A1, I3)">(true, one, i32{5});                   // carriage control
   expectSameWrite<"(A1, I3)">(true, zero, i32{5});
   expectSameWrite<"(A1, I3)">(true, plus, i32{5});
-  expectSameWrite<"(I3, 4X)">(false, i32{1});     // a skip of its own after the last field
-  expectSameWrite<"(I3, 2X, I3)">(true, i32{1});  // the end of the items
+  expectSameWrite<"(I3, 4X)">(true, i32{1});  // a skip of its own after the last field
+  expectSameWrite<"(I3, 2X, I3)">(true, i32{1}, i32{2});
   expectSameWrite<"(1X, I7, 9(2X, A4))">(true, i32{-12}, slots);
   expectSameWrite<"(3X, 25A3, I6)">(true, row, i32{99});
   expectSameWrite<"(1X, 26A3)">(true, cells);
-  expectSameWrite<"(1X, 2I5)">(false, wides);  // a second record from the reversion point
-  expectSameWrite<"(I4, /, I4)">(false, i32{1}, i32{2});
-  expectSameWrite<"(\"x=\", I4)">(false, i32{3});
+  expectSameWrite<"(I2, 3(1X, A2), 2X)">(true, i32{7}, pairs);
+  expectSameWrite<"(2(I3, /), I3)">(true, i32{1}, i32{2}, i32{3});
+  expectSameWrite<"(I4, /, I4)">(true, i32{1}, i32{2});
+  expectSameWrite<"(/, /, 1X, I4, 2X, A72)">(true, i32{140}, desc);
+  expectSameWrite<"(\"x=\", I4)">(true, i32{3});
+  expectSameWrite<"(\"\", 2X, I2, \"\")">(true, i32{3});  // empty literals
+  expectSameWrite<"(\"1lines\", /, /)">(true);
+  expectSameWrite<"(\" a,b\", /, /, 2I8, /, /, \" c\", /, /, I8, /, /)">(true, i16{1}, i16{2},
+                                                                         i16{3});
   expectSameWrite<"(26A11)">(false, cells);  // longer than one assembly line
+  expectSameWrite<"(70I2)">(false, many);    // too long a statement to plan
 }
 
 struct Record {
@@ -151,45 +165,32 @@ void expectSameRead(bool planned, const std::string& bytes, const Read& read) {
   EXPECT_TRUE(a.second == b.second) << what;
 }
 
-// The items each statement of the read table takes.
-struct IntAndText {
+// The items that a statement of the read table takes, as the lvalues that
+// Items makes of a record: a read through a constant program or a parsed one.
+template <class Items>
+struct ReadWith {
   template <class P>
   void operator()(UnitNumber u, const P& p, Record& r) const {
-    formattedRead(u, p, r.a, r.t);
+    auto items = Items{}(r);
+    std::apply([&](auto&... item) { formattedRead(u, p, item...); }, items);
   }
   template <FormatText N>
   bool planned(const FormatProgram<N>&) const {
-    return plannedRead<N, i32&, Text<4>&>;
-  }
-};
-struct ShortAndArray {
-  template <class P>
-  void operator()(UnitNumber u, const P& p, Record& r) const {
-    formattedRead(u, p, r.b, r.v);
-  }
-  template <FormatText N>
-  bool planned(const FormatProgram<N>&) const {
-    return plannedRead<N, i16&, std::array<i32, 3>&>;
+    using Tuple = decltype(Items{}(std::declval<Record&>()));
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+      return plannedRead<N, std::tuple_element_t<I, Tuple>...>;
+    }
+    (std::make_index_sequence<std::tuple_size_v<Tuple>>{});
   }
 };
 
-// The same elements, the array seen as a span of a fixed length.
-struct ShortAndRow {
-  template <class P>
-  void operator()(UnitNumber u, const P& p, Record& r) const {
-    std::span<i32, 3> row(r.v);
-    formattedRead(u, p, r.b, row);
-  }
-  template <FormatText N>
-  bool planned(const FormatProgram<N>&) const {
-    return plannedRead<N, i16&, std::span<i32, 3>&>;
-  }
-};
-
-TEST(FixedTransfer, ReadsMatchTheWalk) {
-  const IntAndText it;
-  const ShortAndArray sa;
-  const ShortAndRow sr;
+TEST(PlannedTransfer, ReadsMatchTheWalk) {
+  const ReadWith<decltype([](Record& r) { return std::tie(r.a, r.t); })> it;
+  const ReadWith<decltype([](Record& r) { return std::tie(r.a, r.b, r.t); })> abt;
+  const ReadWith<decltype([](Record& r) { return std::tie(r.b, r.v); })> sa;
+  // The same elements, the array seen as a span of a fixed length.
+  const ReadWith<decltype([](Record& r) { return std::tuple<i16&, std::span<i32, 3>>(r.b, r.v); })>
+      sr;
   const std::string block(FileUnit::readBlock - 3, ' ');
   const struct {
     const char* bytes;
@@ -208,15 +209,17 @@ TEST(FixedTransfer, ReadsMatchTheWalk) {
   };
   for (const auto& r : records) {
     expectSameRead<"(I4, A4)">(true, r.bytes, it);
-    expectSameRead<"(I2, 1X, A2)">(true, r.bytes, it);  // a narrow text, a lead
-    expectSameRead<"(I4, A6)">(true, r.bytes, it);      // the last four of six columns
-    expectSameRead<"(A4, I4)">(true, r.bytes, it);      // the item decides the editing
-    expectSameRead<"(I11, A4)">(true, r.bytes, it);     // the whole rule for wide fields
-    expectSameRead<"(2(I2, 1X), A1)">(false, r.bytes, it);
+    expectSameRead<"(I2, 1X, A2)">(true, r.bytes, it);     // a narrow text, a lead
+    expectSameRead<"(I4, A6)">(true, r.bytes, it);         // the last four of six columns
+    expectSameRead<"(I4, /, A4)">(true, r.bytes, it);      // a record end
+    expectSameRead<"(\"x\", I4, A4)">(true, r.bytes, it);  // a literal reads nothing
+    expectSameRead<"(I11, A4)">(true, r.bytes, it);        // the whole rule for wide fields
+    expectSameRead<"(2(I2, 1X), A1)">(true, r.bytes, abt);
     expectSameRead<"(I1, 3I2)">(true, r.bytes, sa);
     expectSameRead<"(I6, 3I2)">(true, r.bytes, sa);  // a value too large for an i16
     expectSameRead<"(I1, 3I2)">(true, r.bytes, sr);
-    expectSameRead<"(I2, I2)">(false, r.bytes, sa);  // reversion: two records
+    expectSameRead<"(I2, /, 3I2)">(true, r.bytes, sa);
+    expectSameRead<"(I2, 2(/, I3), 2X, I1)">(true, r.bytes, sa);
     expectSameRead<"(I1, 3I2)">(true, block + "\n" + r.bytes, sa);
   }
   // A record that straddles the read block is gathered.

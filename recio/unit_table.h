@@ -1,0 +1,48 @@
+// The connected file units of the run, found by their number: what a
+// transfer statement looks up first. Internal to the layer.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "recio/file_unit.h"
+#include "recio/types.h"
+
+namespace recio {
+
+struct UnitTable {
+  static constexpr std::size_t maxUnits = 8;
+  // Unit numbers below this one are found by their index in `numbered`.
+  static constexpr UnitNumber directUnits = 64;
+
+  std::array<FileUnit*, maxUnits> units{};  // in the order they were connected
+  std::size_t unitCount = 0;
+  std::array<FileUnit*, directUnits> numbered{};  // the connected units by number
+};
+
+// The table of the run; constant-initialised, so it needs no guard.
+inline constinit UnitTable theUnitTable{};
+
+// The connected unit with that number, or nullptr.
+inline FileUnit* findUnit(UnitNumber unit) {
+  UnitTable& t = theUnitTable;
+  if (static_cast<unsigned>(unit) < UnitTable::directUnits) return t.numbered[unit];
+  for (std::size_t i = 0; i < t.unitCount; ++i) {
+    if (t.units[i]->number() == unit) return t.units[i];
+  }
+  return nullptr;
+}
+
+// Ends the run for a transfer on a unit that was never opened: a fault of
+// the program, not of its files.
+[[noreturn]] void unitNotConnected();
+
+// The connected unit; a formatted or unformatted transfer on an unconnected
+// number is a programming error.
+inline FileUnit& requireUnit(UnitNumber unit) {
+  FileUnit* u = findUnit(unit);
+  if (u == nullptr) unitNotConnected();
+  return *u;
+}
+
+}  // namespace recio
