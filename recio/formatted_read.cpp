@@ -95,7 +95,9 @@ i32 detail::readIntField(FileUnit& u, const char*& p, const char* e) {
 }
 
 // Copies the record's visible characters, as far as the program reaches,
-// into the unit's line buffer, taking them from the unit.
+// into the unit's line buffer, taking them from the unit. The window holds
+// the record's first characters and no line end among them, so at least one
+// is copied.
 RecordView detail::gatherRecord(FileUnit& u, std::size_t reach) {
   std::size_t have = 0;
   for (;;) {
@@ -112,7 +114,7 @@ RecordView detail::gatherRecord(FileUnit& u, std::size_t reach) {
     u.advance(k);
     if (k < n || have == reach) break;
   }
-  const char* p = have > 0 ? u.lineBuffer(have).data() : nullptr;
+  const char* p = u.lineBuffer(have).data();
   return {p, p + have, false};
 }
 

@@ -204,6 +204,47 @@ TEST(FormattedRead, SlashesAndColumnsBetweenTheElementsOfAnItem) {
   EXPECT_EQ(m, 8);
 }
 
+// The line end is looked for eight and thirty-two bytes at a time over the
+// columns a program reaches: records of every length around those strides,
+// ended by LF or CR LF, each read by an A field as wide as the program's
+// reach and followed by a record that must be read from its start.
+TEST(FormattedRead, RecordEndsAroundTheWordsTheLineEndIsSoughtBy) {
+  std::string file;
+  std::vector<std::string> want;
+  std::vector<std::size_t> reaches;
+  for (std::size_t reach : {7, 8, 9, 31, 32, 33, 64}) {
+    for (std::size_t length : {std::size_t{0}, reach - 1, reach, reach + 1, reach + 40}) {
+      std::string record;
+      for (std::size_t i = 0; i < length; ++i) record += static_cast<char>('a' + i % 26);
+      file += record + (length % 2 == 0 ? "\r\n" : "\n") + "  -1\n";
+      record.resize(reach, ' ');  // what the field takes, then the blanks after it
+      record.resize(64, ' ');
+      want.push_back(record);
+      reaches.push_back(reach);
+    }
+  }
+  TempDir dir;
+  dir.write("in", file);
+  static constexpr FormatProgram<"(I4)"> num;
+  std::vector<std::string> got;
+  std::size_t wrongNext = 0;
+  auto r = runInProcess(dir, [&] {
+    openUnit(1, "in");
+    for (std::size_t reach : reaches) {
+      const ParsedFormat line("(A" + std::to_string(reach) + ")");
+      Text<64> t;
+      formattedRead(1, line, t);
+      got.emplace_back(t.begin(), t.end());
+      i32 next = 0;
+      formattedRead(1, num, next);
+      if (next != -1) ++wrongNext;
+    }
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(wrongNext, 0u);
+}
+
 // Records that cross from one read block into the next are read whole, each
 // longer than the last one that crossed.
 TEST(FormattedRead, LongRecordsAcrossTheReadBlocks) {

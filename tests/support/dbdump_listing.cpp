@@ -80,27 +80,62 @@ std::vector<std::string> atabLines(const std::vector<std::string>& atab) {
 }
 
 enum class Shape {
-  Lines,   // label, an empty line, the values, then the empty lines
-  Inline,  // the value on the label's line, then the empty lines
+  Lines,   // the label, an empty line, the values
+  Inline,  // the value on the label's line
   Atab,    // as Lines, the values as text
 };
 
+// A label of one or more lines (each ended by a line feed here) and how its
+// values follow it.
 struct Piece {
   std::string label;
-  int emptyAfter;  // two after a table whose last line is full, else one
   Shape shape = Shape::Lines;
 };
 
-// One statement: its pieces, then the empty record that ends it.
+// The label's lines.
+std::vector<std::string> labelLines(const std::string& label) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char ch : label + "\n") {
+    if (ch == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += ch;
+    }
+  }
+  return lines;
+}
+
+// One statement: each piece with its values and the empty lines after them,
+// then the empty record that ends the statement. A table (a label of one
+// name) ends each of its lines after its tenth value, so one whose last line
+// is full is followed by one empty line more than the rest.
 void statement(ConsoleBytes& c, const Variables& db, const std::vector<Piece>& pieces) {
   for (const Piece& p : pieces) {
+    const std::vector<std::string> labels = labelLines(p.label);
+    std::size_t names = 0;
+    std::size_t values = 0;
     if (p.shape == Shape::Inline) {
       c.record(p.label + field(valuesOf(db, p.label).at(0), 8));
+      names = values = 1;
     } else {
-      c.records({p.label, ""});
-      c.records(p.shape == Shape::Atab ? atabLines(db.atab) : valueLines(valuesOf(db, p.label)));
+      c.records(labels);
+      c.record("");
+      for (const std::string& l : labels) {
+        names += namesIn(l).size();
+        if (p.shape == Shape::Atab) {
+          values += db.atab.size();
+          c.records(atabLines(db.atab));
+        } else {
+          const std::vector<std::int32_t> v = valuesOf(db, l);
+          values += v.size();
+          c.records(valueLines(v));
+        }
+      }
     }
-    for (int e = 0; e < p.emptyAfter; ++e) c.record("");
+    const bool fullTable = names == 1 && values % 10 == 0;
+    c.records(fullTable ? std::vector<std::string>{"", ""} : std::vector<std::string>{""});
   }
   c.record("");
 }
@@ -108,63 +143,62 @@ void statement(ConsoleBytes& c, const Variables& db, const std::vector<Piece>& p
 }  // namespace
 
 void variablesAndBanner(ConsoleBytes& c, const Variables& db) {
-  statement(c, db,
-            {
-                {"1abbnum,axe,back,batter,bear,bird,bonus,bottle,cage,cave", 1},
-                {" chain,chasm,chest,chloc,chloc2,clam,clock1,clock2,closed,closng", 1},
-                {" coins,daltlc,detail,dflag,dkill", 1},
-                {" dloc", 1},
-                {" door,dprssn,dragon", 1},
-                {" dseen", 1},
-                {" dwarf,eggs,emrald,entrnc,find,fissur,foobar,food,gaveup,grate", 1},
-            });
-  statement(c, db,
-            {
-                {" invent,iwest,keys,knfloc,knife,lamp,lmwarn,lock,look,magzin", 1},
-                {" maxdie,maxtrs,messag,mirror,nugget,null,numdie,oil,oyster,panic", 1},
-                {" pearl,pillow,plant,plant2,pyram,rod,rod2,rug,saved,say", 1},
-                {" scorng,snake,spices,steps,tablet,tally,tally2,throw,tridnt,troll", 1},
-                {" troll2,turns,vase,vend,water,tabsiz,blklin,oldloc,", 1},
-                {" fixed", 2},
-            });
-  // The eleven scalars of record 4: a label of two lines, values on two.
-  const std::string scalars1 = " linuse,trvs,tabndx,obj,verb,clsses,hntmax,loc,newloc,";
-  const std::string scalars2 = "  k,j,";
-  c.records({scalars1, scalars2, ""});
-  c.records(valueLines(valuesOf(db, scalars1)));
-  c.records(valueLines(valuesOf(db, scalars2)));
-  c.records({"", ""});
-  statement(c, db,
-            {
-                {" stext", 2},
-                {" ltext", 2},
-                {" ptext", 2},
-                {" rtext", 1},
-                {" ctext", 1},
-                {" cval", 1},
-                {" key", 2},
-                {" atab", 1, Shape::Atab},
-                {" ktab", 1},
-                {" plac", 2},
-                {" fixd", 2},
-                {" actspk", 1},
-                {" cond", 2},
-                {" hints", 2},
-            });
-  statement(c, db,
-            {
-                {" place", 2},
-                {" prop", 2},
-                {" link", 2},
-                {" abb", 2},
-                {" atloc", 2},
-                {" holdng", 1, Shape::Inline},
-                {" hinted", 2},
-                {" hintlc", 2},
-                {" kk", 1, Shape::Inline},
-                {" i", 1},
-                {" itk", 2},
-            });
+  // The listing's labels, statement by statement; the values under each are
+  // those of the variables it names.
+  const std::vector<std::vector<Piece>> statements = {
+      {
+          {"1abbnum,axe,back,batter,bear,bird,bonus,bottle,cage,cave"},
+          {" chain,chasm,chest,chloc,chloc2,clam,clock1,clock2,closed,closng"},
+          {" coins,daltlc,detail,dflag,dkill"},
+          {" dloc"},
+          {" door,dprssn,dragon"},
+          {" dseen"},
+          {" dwarf,eggs,emrald,entrnc,find,fissur,foobar,food,gaveup,grate"},
+      },
+      {
+          {" invent,iwest,keys,knfloc,knife,lamp,lmwarn,lock,look,magzin"},
+          {" maxdie,maxtrs,messag,mirror,nugget,null,numdie,oil,oyster,panic"},
+          {" pearl,pillow,plant,plant2,pyram,rod,rod2,rug,saved,say"},
+          {" scorng,snake,spices,steps,tablet,tally,tally2,throw,tridnt,troll"},
+          {" troll2,turns,vase,vend,water,tabsiz,blklin,oldloc,"},
+          {" fixed"},
+      },
+      {
+          // The eleven scalars of record 4: a label of two lines, each
+          // line's values on a line of their own.
+          {" linuse,trvs,tabndx,obj,verb,clsses,hntmax,loc,newloc,\n  k,j,"},
+      },
+      {
+          {" stext"},
+          {" ltext"},
+          {" ptext"},
+          {" rtext"},
+          {" ctext"},
+          {" cval"},
+          {" key"},
+          {" atab", Shape::Atab},
+          {" ktab"},
+          {" plac"},
+          {" fixd"},
+          {" actspk"},
+          {" cond"},
+          {" hints"},
+      },
+      {
+          {" place"},
+          {" prop"},
+          {" link"},
+          {" abb"},
+          {" atloc"},
+          {" holdng", Shape::Inline},
+          {" hinted"},
+          {" hintlc"},
+          {" kk", Shape::Inline},
+          {" i"},
+          {" itk"},
+      },
+  };
+  for (const auto& pieces : statements) statement(c, db, pieces);
   c.records({"1=================  END  ================", "", "", ""});
 }
 

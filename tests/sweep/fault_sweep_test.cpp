@@ -25,6 +25,8 @@
 
 #include "dbdump/dbdump.h"
 #include "maplist/maplist.h"
+#include "recio/console.h"
+#include "recio/format.h"
 #include "recio/memory_system.h"
 #include "recio/program.h"
 #include "savedump/savedump.h"
@@ -143,6 +145,21 @@ TEST(FaultSweep, DbdumpWalkingEveryWord) {
   expectSweep({"dbdump, full chain",
                [] { dbdump::run(); },
                {{"mv.dat", fullChainDatabase()}, {"temp", "      12\r\n"}}});
+}
+
+// Overprinted records that leave the console's buffer full to its last byte
+// just before the line end that the end of the run puts: that line end
+// waits for the buffer to be handed over, which may fail as any other.
+TEST(FaultSweep, AConsoleFullToItsLastByteWhenTheRunEnds) {
+  expectSweep({"a full console at the end",
+               [] {
+                 static constexpr recio::FormatProgram<"(A2)"> over;
+                 const recio::Text<2> record{'+', 'a'};
+                 for (std::size_t i = 0; i < recio::Console::capacity / 2; ++i) {
+                   recio::formattedWrite(recio::console, over, record);
+                 }
+               },
+               {}});
 }
 
 }  // namespace
