@@ -70,7 +70,11 @@ struct Rows {
     recio::rewindUnit(scratchUnit);
     recio::formattedRead(scratchUnit, linkValueBack, numcell);
     recio::rewindUnit(scratchUnit);
-    const auto cell = (static_cast<std::uint32_t>(position) - 1) % rowWords;
+    // The chain mostly moves on within the row; a link back to an earlier
+    // row is drawn in the cell of its column.
+    const i32 inRow = position - (rowend - rowWords) - 1;
+    const auto cell = inRow >= 0 ? static_cast<std::uint32_t>(inRow)
+                                 : (static_cast<std::uint32_t>(position) - 1) % rowWords;
     if (value != 0) std::memcpy(textrow[cell].data(), value < 0 ? "##" : "//", 2);
     std::memcpy(valrow[cell].data(), numcell.data(), sizeof numcell);
   }

@@ -59,9 +59,10 @@ bool FileUnit::refill() {
     // The bytes at p were written by this run and are still in the tail.
     std::size_t off = static_cast<std::size_t>(p - cutAt_);
     if (off >= tail_.size()) return false;
-    winStart_ = rp_ = tail_.data() + off;
-    re_ = tail_.data() + tail_.size();
-    winBase_ = p;
+    winStart_ = tail_.data();
+    rp_ = winStart_ + off;
+    re_ = winStart_ + tail_.size();
+    winBase_ = cutAt_;
     settle(false, true);
     return true;
   }

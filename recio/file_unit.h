@@ -145,7 +145,8 @@ class FileUnit {
       // it are dropped. The window is left as it is; nothing looks at it
       // while the unit writes, and the write-out that ends writing sets it.
       tail_.shrinkTo(static_cast<std::size_t>(rp_ - tail_.data()));
-      state_ = static_cast<std::uint8_t>((state_ & notWhole) | writingBit | notTailRead);
+      // Reading in the tail becomes writing at a cut; notWhole stays.
+      state_ ^= writingBit | notWritingOn | notTailRead;
       return;
     }
     beginWriting();
@@ -194,6 +195,13 @@ class FileUnit {
   // REWIND: writes out pending bytes and puts the unit at the start of its
   // file; the next write cuts the file there.
   void rewind() {
+    if (state_ == notWritingOn) {
+      // Reading a file that is all tail: the window starts at the tail's
+      // first byte.
+      headerPending_ = true;
+      rp_ = winStart_;
+      return;
+    }
     if (!(state_ & notWhole)) {
       // The file's whole contents are the tail, which this run wrote, of a
       // formatted unit that may write: nothing is pending for the file, and
@@ -310,6 +318,7 @@ class FileUnit {
   long records_ = 0;  // records begun by formatted reads
 
   // The window [rp_, re_) holds the bytes at logical offset winBase_ on.
+  // A window in the tail starts at the tail's first byte, at cutAt_.
   const char* rp_ = nullptr;
   const char* re_ = nullptr;
   const char* winStart_ = nullptr;

@@ -170,10 +170,14 @@ inline const char* lineEnd(const char* p, std::size_t n, std::size_t avail) {
 
 // The next record's view; the end of the file fails the read.
 inline RecordView startRecord(FileUnit& u, std::size_t reach) {
+  // What the program can see lies in the window: it is read in place.
+  if (const std::span<const char> w = u.window(); reach > 0 && w.size() >= reach) {
+    u.countRecord();
+    return {w.data(), lineEnd(w.data(), reach, w.size()), true};
+  }
   if (u.peek() < 0) u.fail(Statement::Read, Failure::EndOfFile);
   u.countRecord();
   const std::span<const char> w = u.window();
-  // What the program can see lies in the window: it is read in place.
   if (w.size() >= reach) return {w.data(), lineEnd(w.data(), reach, w.size()), true};
   const char* end = lineEnd(w.data(), w.size(), w.size());
   if (end != w.data() + w.size()) return {w.data(), end, true};
