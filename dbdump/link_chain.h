@@ -21,8 +21,8 @@ class LinkChain {
   enum class End : std::uint8_t { None, EndValue, NoWord, Visited };
 
   LinkChain() {
-    links_[0] = End::NoWord;
-    std::fill(links_.begin() + storeWords + 1, links_.end(), End::NoWord);
+    links_.front() = End::NoWord;
+    links_.back() = End::NoWord;
   }
 
   // The position of the word that the next visit reads.
@@ -45,7 +45,8 @@ class LinkChain {
       return;
     }
     const i32 next = std::abs(static_cast<i32>(value));
-    if (const End e = links_[static_cast<std::size_t>(next)]; e != End::None) {
+    const auto look = static_cast<std::size_t>(std::min(next, storeWords + 1));
+    if (const End e = links_[look]; e != End::None) {
       broken(value, e, next);
     } else {
       linkpos_ = next;
@@ -56,10 +57,10 @@ class LinkChain {
   // Ends the walk at linkpos() with the note that says why.
   void broken(i16 value, End why, i32 next);
 
-  // What a link to each absolute value meets, a byte each, so that one
-  // look decides a visit: None for a word not yet visited, Visited, and
-  // NoWord for 0 and the values beyond the store.
-  std::array<End, 32769> links_{};
+  // What a link meets, by its absolute value, a byte each, so that one look
+  // decides a visit: None for a word not yet visited, Visited, and NoWord
+  // for 0 and, in the last entry, every value beyond the store.
+  std::array<End, storeWords + 2> links_{};
   i32 linkpos_ = 1;
   End end_ = End::None;
 };
