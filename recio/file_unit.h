@@ -103,6 +103,8 @@ class FileUnit {
   std::span<const char> window() const { return {rp_, static_cast<std::size_t>(re_ - rp_)}; }
   // Consumes n bytes of the window (n <= window().size()).
   void advance(std::size_t n) { rp_ += n; }
+  // Consumes the window's bytes before p, in the window or at its end.
+  void advanceTo(const char* p) { rp_ = p; }
   // Makes at least one byte available; false at the end of the file. A read
   // error ends the run.
   bool refill();

@@ -85,6 +85,9 @@ struct RecordView {
   const char* p;
   const char* e;
   bool inPlace;  // the view lies in the unit's window, which starts the record
+  // The end of the window, for a view in place: where the record's end is
+  // looked for without asking the unit again.
+  const char* windowEnd;
 };
 
 namespace detail {
@@ -173,21 +176,26 @@ inline RecordView startRecord(FileUnit& u, std::size_t reach) {
   // What the program can see lies in the window: it is read in place.
   if (const std::span<const char> w = u.window(); reach > 0 && w.size() >= reach) {
     u.countRecord();
-    return {w.data(), lineEnd(w.data(), reach, w.size()), true};
+    return {w.data(), lineEnd(w.data(), reach, w.size()), true, w.data() + w.size()};
   }
   if (u.peek() < 0) u.fail(Statement::Read, Failure::EndOfFile);
   u.countRecord();
   const std::span<const char> w = u.window();
-  if (w.size() >= reach) return {w.data(), lineEnd(w.data(), reach, w.size()), true};
+  const char* const we = w.data() + w.size();
+  if (w.size() >= reach) return {w.data(), lineEnd(w.data(), reach, w.size()), true, we};
   const char* end = lineEnd(w.data(), w.size(), w.size());
-  if (end != w.data() + w.size()) return {w.data(), end, true};
+  if (end != we) return {w.data(), end, true, we};
   return detail::gatherRecord(u, reach);
 }
 
 // Skips the rest of the record through its line feed.
 inline void endRecord(FileUnit& u, const RecordView& v) {
-  if (v.inPlace) u.advance(static_cast<std::size_t>(v.e - u.window().data()));
-  // Most records end right here, with CR LF or LF.
+  if (v.inPlace) {
+    // Most records end right here, with CR LF; the view knows its window's
+    // end.
+    if (v.windowEnd - v.e > 1 && std::memcmp(v.e, "\r\n", 2) == 0) return u.advanceTo(v.e + 2);
+    u.advanceTo(v.e);
+  }
   const std::span<const char> w = u.window();
   if (w.size() > 1) {
     std::uint16_t two;
