@@ -30,15 +30,14 @@ constexpr ValueRow blankValues = [] {
 }();
 
 // What the section's statements transfer: a row of the store as text with
-// the chain's markers over it, its row of link values, and the scratch
-// conversion of one link value.
+// the chain's markers over it, its row of link values, and the text that the
+// scratch conversion of one link value gives back.
 struct Rows {
   i32 rowend = 0;
   // A text cell is a word's two bytes, or a marker's, and a blank that
   // nothing overwrites.
   std::array<Cell, rowWords> textrow;
   ValueRow valrow;
-  i16 linkval = 0;
   std::array<Cell, 2> numcell{};
 
   Rows() { textrow.fill(blankCell); }
@@ -50,6 +49,9 @@ struct Rows {
   void start(const CompiledDatabase& db, i32 end) {
     rowend = end;
     const i16* word = &db.lines[static_cast<std::size_t>(end - rowWords)];
+    // In one straight run: the loop's own count and jump would cost as much
+    // as the copy of a cell.
+#pragma GCC unroll 25
     for (Cell& c : textrow) {
       const auto bits = static_cast<std::uint16_t>(*word++);
       const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
@@ -65,8 +67,7 @@ struct Rows {
   // a rewind, a read of the two halves and a rewind, so the file always holds
   // the last value converted.
   void draw(i32 position, i16 value) {
-    linkval = value;
-    recio::formattedWrite(scratchUnit, linkValueOut, linkval);
+    recio::formattedWrite(scratchUnit, linkValueOut, value);
     recio::rewindUnit(scratchUnit);
     recio::formattedRead(scratchUnit, linkValueBack, numcell);
     recio::rewindUnit(scratchUnit);

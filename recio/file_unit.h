@@ -322,9 +322,9 @@ class FileUnit {
   // The window [rp_, re_) holds the bytes at logical offset winBase_ on.
   // A window in the tail starts at the tail's first byte, at cutAt_.
   const char* rp_ = nullptr;
-  const char* re_ = nullptr;
   const char* winStart_ = nullptr;
   std::int64_t winBase_ = 0;
+  const char* re_ = nullptr;
   char* rbuf_ = nullptr;      // the read block, once the unit has read
   std::int64_t filePos_ = 0;  // the file's own position
 
