@@ -139,9 +139,6 @@ class FileUnit {
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
   void beginWrite() {
-    // Writing goes on: the checks of a first write were made by the write
-    // that began it.
-    if (!(state_ & notWritingOn)) return;
     if (!(state_ & notTailRead)) {
       // Reading stopped in the tail: the cut falls there and the bytes after
       // it are dropped. The window is left as it is; nothing looks at it
@@ -151,6 +148,9 @@ class FileUnit {
       state_ ^= writingBit | notWritingOn | notTailRead;
       return;
     }
+    // Writing goes on: the checks of a first write were made by the write
+    // that began it.
+    if (!(state_ & notWritingOn)) return;
     beginWriting();
   }
   // Appends bytes of a record being written.
