@@ -315,7 +315,7 @@ class FileUnit {
   os::File file_;
   bool canRead_;
   bool canWrite_;
-  std::uint8_t state_;  // the bits below
+  std::uint8_t state_;  // the bits of the enum above
   bool headerPending_ = true;
   long records_ = 0;  // records begun by formatted reads
 
