@@ -173,8 +173,11 @@ inline const char* lineEnd(const char* p, std::size_t n, std::size_t avail) {
 
 // The next record's view; the end of the file fails the read.
 inline RecordView startRecord(FileUnit& u, std::size_t reach) {
-  // What the program can see lies in the window: it is read in place.
-  if (const std::span<const char> w = u.window(); reach > 0 && w.size() >= reach) {
+  // What the program can see lies in the window: it is read in place. A
+  // window of eight bytes or more lets the line end of a short reach be
+  // sought in one word.
+  if (const std::span<const char> w = u.window();
+      reach > 0 && w.size() >= std::max<std::size_t>(reach, 8)) {
     u.countRecord();
     return {w.data(), lineEnd(w.data(), reach, w.size()), true, w.data() + w.size()};
   }
