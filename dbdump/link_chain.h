@@ -7,6 +7,7 @@
 // and finite.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,11 @@ namespace dbdump {
 class LinkChain {
  public:
   enum class End : std::uint8_t { None, EndValue, NoWord, Visited };
+
+  LinkChain() {
+    links_.front() = End::NoWord;
+    links_.back() = End::NoWord;
+  }
 
   // The position of the word that the next visit reads.
   i32 linkpos() const { return linkpos_; }
@@ -33,16 +39,15 @@ class LinkChain {
   // Visits linkpos(), whose word is `value`: the walk moves to the word the
   // value names, or ends.
   void follow(i16 value) {
-    visited_[static_cast<std::size_t>(linkpos_)] = true;
+    links_[static_cast<std::size_t>(linkpos_)] = End::Visited;
     if (value == -1) {
       end_ = End::EndValue;
       return;
     }
     const i32 next = std::abs(static_cast<i32>(value));
-    if (next == 0 || next > storeWords) {
-      broken(value, End::NoWord, next);
-    } else if (visited_[static_cast<std::size_t>(next)]) {
-      broken(value, End::Visited, next);
+    const auto look = static_cast<std::size_t>(std::min(next, storeWords + 1));
+    if (const End e = links_[look]; e != End::None) {
+      broken(value, e, next);
     } else {
       linkpos_ = next;
     }
@@ -52,8 +57,10 @@ class LinkChain {
   // Ends the walk at linkpos() with the note that says why.
   void broken(i16 value, End why, i32 next);
 
-  // By position, a byte each: a visit marks and tests one in one step.
-  std::array<bool, storeWords + 1> visited_{};
+  // What a link meets, by its absolute value, a byte each, so that one look
+  // decides a visit: None for a word not yet visited, Visited, and NoWord
+  // for 0 and, in the last entry, every value beyond the store.
+  std::array<End, storeWords + 2> links_{};
   i32 linkpos_ = 1;
   End end_ = End::None;
 };

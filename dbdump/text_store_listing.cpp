@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "dbdump/dbdump.h"
 #include "dbdump/link_chain.h"
@@ -30,16 +31,13 @@ constexpr ValueRow blankValues = [] {
 }();
 
 // What the section's statements transfer: a row of the store as text with
-// the chain's markers over it, its row of link values, and the scratch
-// conversion of one link value.
+// the chain's markers over it and its row of link values.
 struct Rows {
   i32 rowend = 0;
   // A text cell is a word's two bytes, or a marker's, and a blank that
   // nothing overwrites.
   std::array<Cell, rowWords> textrow;
   ValueRow valrow;
-  i16 linkval = 0;
-  std::array<Cell, 2> numcell{};
 
   Rows() { textrow.fill(blankCell); }
   Rows(const Rows&) = delete;
@@ -50,6 +48,9 @@ struct Rows {
   void start(const CompiledDatabase& db, i32 end) {
     rowend = end;
     const i16* word = &db.lines[static_cast<std::size_t>(end - rowWords)];
+    // In one straight run: the loop's own count and jump would cost as much
+    // as the copy of a cell.
+#pragma GCC unroll 25
     for (Cell& c : textrow) {
       const auto bits = static_cast<std::uint16_t>(*word++);
       const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
@@ -65,14 +66,17 @@ struct Rows {
   // a rewind, a read of the two halves and a rewind, so the file always holds
   // the last value converted.
   void draw(i32 position, i16 value) {
-    linkval = value;
-    recio::formattedWrite(scratchUnit, linkValueOut, linkval);
+    // The chain mostly moves on within the row; a link back to an earlier
+    // row is drawn in the cell of its column.
+    const i32 inRow = position - (rowend - rowWords) - 1;
+    const auto cell = inRow >= 0 ? static_cast<std::uint32_t>(inRow)
+                                 : (static_cast<std::uint32_t>(position) - 1) % rowWords;
+    std::span<Cell, 2> valueCells(&valrow[cell], 2);
+    recio::formattedWrite(scratchUnit, linkValueOut, value);
     recio::rewindUnit(scratchUnit);
-    recio::formattedRead(scratchUnit, linkValueBack, numcell);
+    recio::formattedRead(scratchUnit, linkValueBack, valueCells);
     recio::rewindUnit(scratchUnit);
-    const auto cell = (static_cast<std::uint32_t>(position) - 1) % rowWords;
     if (value != 0) std::memcpy(textrow[cell].data(), value < 0 ? "##" : "//", 2);
-    std::memcpy(valrow[cell].data(), numcell.data(), sizeof numcell);
   }
 
   void write() const {

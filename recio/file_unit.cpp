@@ -17,10 +17,13 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, os::File file
       file_(file),
       canRead_(r),
       canWrite_(w),
-      writeMode_(created),
+      state_(0),
       diskSize_(diskSize),
+      watchFrom_(w ? tailLimit : 0),
       createdEmpty_(created),
-      writeRefusal_(writeRefusal) {}
+      writeRefusal_(writeRefusal) {
+  settle(created, false);
+}
 
 namespace {
 
@@ -56,9 +59,11 @@ bool FileUnit::refill() {
     // The bytes at p were written by this run and are still in the tail.
     std::size_t off = static_cast<std::size_t>(p - cutAt_);
     if (off >= tail_.size()) return false;
-    winStart_ = rp_ = tail_.data() + off;
-    re_ = tail_.data() + tail_.size();
-    winBase_ = p;
+    winStart_ = tail_.data();
+    rp_ = winStart_ + off;
+    re_ = winStart_ + tail_.size();
+    winBase_ = cutAt_;
+    settle(false, true);
     return true;
   }
   if (rbuf_ == nullptr)
@@ -74,6 +79,7 @@ bool FileUnit::refill() {
   winStart_ = rp_ = rbuf_;
   re_ = rp_ + k;
   winBase_ = p;
+  settle(false, false);
   if (k == 0) return false;
   filePos_ += k;
   return true;
@@ -111,7 +117,38 @@ void TailBuffer::grow(std::size_t n) {
   capacity_ = cap;
 }
 
-void FileUnit::pendingReached() {
+void FileUnit::beginWriting() {
+  if (reopenPending_) reopenForWriting();
+  createdEmpty_ = false;
+  std::int64_t p = position();
+  if (cut_ && p >= cutAt_) {
+    // The cut falls in the tail: the bytes after it are dropped.
+    tail_.shrinkTo(static_cast<std::size_t>(p - cutAt_));
+    clearWindow(p);
+  } else {
+    cutHere(p);
+  }
+  settle(true, false);
+}
+
+void FileUnit::rewindAny() {
+  if (writing() && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
+  headerPending_ = true;
+  winBase_ = 0;
+  // When the file's whole contents are the tail, which this run wrote, the
+  // window is the tail; otherwise it is empty.
+  const char* const start = readsTail_ ? tail_.data() : nullptr;
+  const char* const end = readsTail_ ? start + tail_.size() : nullptr;
+  winStart_ = rp_ = start;
+  re_ = end;
+  settle(false, readsTail_);
+}
+
+void FileUnit::pendingReached(std::size_t n) {
+  if (!canWrite_) {
+    pendingAny_ = true;
+    pendingBlock_ += n;
+  }
   if (pendingBlock_ >= blockSize) {
     // A full block reaches the file during this write statement.
     if (!canWrite_) fail(Statement::Write, Failure::WriteDenied);
@@ -163,15 +200,13 @@ int FileUnit::handOver() {
     diskTrimmed_ = true;
   }
   if (!tail_.empty()) {
-    std::int64_t p = position();
+    // A read window into the tail would now dangle; the bytes are on disk.
+    // A unit that writes does not look at its window.
+    if (!writing() && rp_ != nullptr && winStart_ != rbuf_) clearWindow(position());
     cutAt_ += static_cast<std::int64_t>(tail_.size());
     readsTail_ = false;
     tail_.clear();
-    // A read window into the tail would now dangle; the bytes are on disk.
-    if (rp_ != nullptr && winStart_ != rbuf_) {
-      rp_ = re_ = winStart_ = nullptr;
-      winBase_ = p;
-    }
+    settle(writing(), false);
   }
   return 0;
 }
@@ -218,6 +253,7 @@ void FileUnit::reopenForWriting() {
   file_ = w;
   filePos_ = 0;
   canWrite_ = true;
+  watchFrom_ = tailLimit;
 }
 
 void FileUnit::growLine(std::size_t n) {

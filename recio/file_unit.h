@@ -8,6 +8,12 @@
 // large), so the file always ends up holding exactly what the statements
 // wrote. A unit that could only be opened for reading fails at the statement
 // that would first have handed bytes to its file.
+//
+// What the unit is doing is also kept as a few bits, each set when the
+// common path of one statement does not apply: a write that goes on
+// writing, a write where reading stopped in the tail, and a rewind of a file
+// that is all tail each test one bit, and every other case takes the general
+// path that looks at the whole state.
 #pragma once
 
 #include <cstddef>
@@ -84,7 +90,10 @@ class FileUnit {
   // only read it: its first write statement opens the file again for
   // reading and writing, and the unit may write only if that works, as if
   // it had been opened so at first.
-  void openForWritingWhenWritten() { reopenPending_ = true; }
+  void openForWritingWhenWritten() {
+    reopenPending_ = true;
+    state_ |= notTailRead | notWhole;
+  }
 
   UnitNumber number() const { return number_; }
   const std::string& name() const { return name_; }
@@ -94,6 +103,8 @@ class FileUnit {
   std::span<const char> window() const { return {rp_, static_cast<std::size_t>(re_ - rp_)}; }
   // Consumes n bytes of the window (n <= window().size()).
   void advance(std::size_t n) { rp_ += n; }
+  // Consumes the window's bytes before p, in the window or at its end.
+  void advanceTo(const char* p) { rp_ = p; }
   // Makes at least one byte available; false at the end of the file. A read
   // error ends the run.
   bool refill();
@@ -123,31 +134,30 @@ class FileUnit {
 
   // The start of a read statement: pending bytes go out first.
   void beginRead() {
-    if (writeMode_) writeOut(Statement::Read);
+    if (writing()) writeOut(Statement::Read);
   }
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
   void beginWrite() {
+    if (!(state_ & notTailRead)) {
+      // Reading stopped in the tail: the cut falls there and the bytes after
+      // it are dropped. The window is left as it is; nothing looks at it
+      // while the unit writes, and the write-out that ends writing sets it.
+      tail_.shrinkTo(static_cast<std::size_t>(rp_ - tail_.data()));
+      // Reading in the tail becomes writing at a cut; notWhole stays.
+      state_ ^= writingBit | notWritingOn | notTailRead;
+      return;
+    }
     // Writing goes on: the checks of a first write were made by the write
     // that began it.
-    if (writeMode_ && cut_) return;
-    if (reopenPending_) reopenForWriting();
-    createdEmpty_ = false;
-    writeMode_ = true;
-    std::int64_t p = position();
-    if (cut_ && p >= cutAt_) {
-      // The cut falls in the tail: the bytes after it are dropped.
-      tail_.shrinkTo(static_cast<std::size_t>(p - cutAt_));
-      clearWindow(p);
-    } else {
-      cutHere(p);
-    }
+    if (!(state_ & notWritingOn)) return;
+    beginWriting();
   }
   // Appends bytes of a record being written.
   void append(const char* p, std::size_t n) {
     if (n == 0) return;
     copyBytes(tail_.extend(n), p, n);
-    countPending(n);
+    wrote(n);
   }
   // Room for a record of up to n characters and its CR LF, where a writer
   // assembles it in place; valid until the next call that writes.
@@ -156,7 +166,7 @@ class FileUnit {
   void commitChars(std::size_t n) {
     if (n == 0) return;
     tail_.commit(n);
-    countPending(n);
+    wrote(n);
   }
   // The first n characters in the record space end a record: CR LF follows.
   void commitRecord(std::size_t n) { commitRecord(tail_.end(), n); }
@@ -166,35 +176,46 @@ class FileUnit {
     d[0] = '\r';
     d[1] = '\n';
     tail_.commit(n + 2);
-    countPending(n + 2);
+    wrote(n + 2);
   }
 
   // Writes out pending bytes (with the end mark of an unformatted unit)
   // as a statement requires; fails the statement on a read-only unit.
   void writeOut(Statement st) {
-    if (writeMode_ && !prepareWriteOut()) fail(st, Failure::WriteDenied);
+    if (writing() && !prepareWriteOut()) fail(st, Failure::WriteDenied);
   }
   // The same without failing: false when the unit could only be opened for
   // reading and holds bytes that its file would have had to take.
   bool prepareWriteOut() {
-    if (!writeMode_) return true;
+    if (!writing()) return true;
     bool ok = leaveWriting();
     // Reading goes on after the bytes just written.
     clearWindow(cut_ ? cutAt_ + static_cast<std::int64_t>(tail_.size()) : position());
+    settle(false, false);
     return ok;
   }
   // REWIND: writes out pending bytes and puts the unit at the start of its
   // file; the next write cuts the file there.
   void rewind() {
-    if (writeMode_ && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
-    headerPending_ = true;
-    winBase_ = 0;
-    // When the file's whole contents are the tail, which this run wrote, the
-    // window is the tail; otherwise it is empty.
-    const char* const start = readsTail_ ? tail_.data() : nullptr;
-    const char* const end = readsTail_ ? start + tail_.size() : nullptr;
-    winStart_ = rp_ = start;
-    re_ = end;
+    if (state_ == notWritingOn) {
+      // Reading a file that is all tail: the window starts at the tail's
+      // first byte.
+      headerPending_ = true;
+      rp_ = winStart_;
+      return;
+    }
+    if (!(state_ & notWhole)) {
+      // The file's whole contents are the tail, which this run wrote, of a
+      // formatted unit that may write: nothing is pending for the file, and
+      // the window is the tail.
+      headerPending_ = true;
+      winBase_ = 0;
+      winStart_ = rp_ = tail_.data();
+      re_ = tail_.data() + tail_.size();
+      state_ = notWritingOn;
+      return;
+    }
+    rewindAny();
   }
   // Closes the file, after handing the cut and the tail to the
   // operating system when the unit may write; returns 0 or errno.
@@ -216,18 +237,47 @@ class FileUnit {
   // The logical offset of the next unread byte: the window's bytes lie at
   // winBase_ on.
   std::int64_t position() const { return winBase_ + (rp_ - winStart_); }
-  // Only a unit that may not write needs to know which of its bytes would
-  // reach the file: a full block of them fails the statement.
-  void countPending(std::size_t n) {
-    if (!canWrite_) {
-      pendingAny_ = true;
-      pendingBlock_ += n;
+  // What each bit of state_ says when it is set: the common path of a
+  // statement that tests it does not apply.
+  enum : std::uint8_t {
+    writingBit = 1,    // write mode: bytes since the last write-out are pending
+    notWritingOn = 2,  // a write has to begin writing (no cut, or not writing)
+    notTailRead = 4,   // not a reading unit whose window lies in the tail
+    // A rewind has to look: the file is not all tail of a formatted unit
+    // that may write, or the unit neither writes at a cut nor reads the tail.
+    notWhole = 8,
+  };
+  bool writing() const { return (state_ & writingBit) != 0; }
+  // Sets the bits from the unit's state, after the general path changed it;
+  // tailWindow: the window lies in the tail.
+  void settle(bool writeMode, bool tailWindow) {
+    std::uint8_t s = notWritingOn | notTailRead | notWhole;
+    if (writeMode) {
+      s |= writingBit;
+      if (cut_) s &= ~notWritingOn;
+    } else if (tailWindow && cut_ && !createdEmpty_ && !reopenPending_) {
+      s &= ~notTailRead;
     }
-    if (pendingBlock_ >= blockSize || tail_.size() >= tailLimit) pendingReached();
+    const bool fast = (s & (notWritingOn | notTailRead)) != (notWritingOn | notTailRead);
+    if (fast && readsTail_ && canWrite_ && form_ == Form::Formatted && !pendingAny_) {
+      s &= ~notWhole;
+    }
+    state_ = s;
   }
-  // A full block of the statement's bytes, or a tail grown large: the bytes
-  // reach the file now.
-  void pendingReached();
+  // The start of a write statement that does not go on writing.
+  void beginWriting();
+  // REWIND of any unit.
+  void rewindAny();
+  // Only a unit that may not write needs to know which of its bytes would
+  // reach the file: a full block of them fails the statement. The others
+  // look only when the tail has grown large.
+  void wrote(std::size_t n) {
+    if (tail_.size() >= watchFrom_) pendingReached(n);
+  }
+  // Bytes written to a unit that may not write, or a tail grown large: the
+  // bytes reach the file now when they make a full block of the statement's
+  // or a large tail.
+  void pendingReached(std::size_t n);
   // Leaves write mode, after the end mark of an unformatted unit; false
   // when the unit could only be opened for reading and bytes were written.
   bool leaveWriting() {
@@ -235,7 +285,7 @@ class FileUnit {
     bool ok = canWrite_ || !pendingAny_;
     pendingAny_ = false;
     pendingBlock_ = 0;
-    writeMode_ = false;
+    state_ = notWritingOn | notTailRead | notWhole;
     return ok;
   }
   // An empty window at the logical offset p.
@@ -265,15 +315,16 @@ class FileUnit {
   os::File file_;
   bool canRead_;
   bool canWrite_;
-  bool writeMode_;
+  std::uint8_t state_;  // the bits of the enum above
   bool headerPending_ = true;
   long records_ = 0;  // records begun by formatted reads
 
   // The window [rp_, re_) holds the bytes at logical offset winBase_ on.
+  // A window in the tail starts at the tail's first byte, at cutAt_.
   const char* rp_ = nullptr;
-  const char* re_ = nullptr;
   const char* winStart_ = nullptr;
   std::int64_t winBase_ = 0;
+  const char* re_ = nullptr;
   char* rbuf_ = nullptr;      // the read block, once the unit has read
   std::int64_t filePos_ = 0;  // the file's own position
 
@@ -285,6 +336,8 @@ class FileUnit {
   bool readsTail_ = false;  // cut at 0 and readable: a rewind reads the tail
   std::int64_t cutAt_ = 0;
   TailBuffer tail_;
+  // The tail's size from which a write looks at the bytes it wrote.
+  std::size_t watchFrom_;
   std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary
   bool pendingAny_ = false;       // bytes written since the last write-out
   bool createdEmpty_;             // the open created the file; no write since

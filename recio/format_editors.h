@@ -85,6 +85,9 @@ struct RecordView {
   const char* p;
   const char* e;
   bool inPlace;  // the view lies in the unit's window, which starts the record
+  // The end of the window, for a view in place: where the record's end is
+  // looked for without asking the unit again.
+  const char* windowEnd;
 };
 
 namespace detail {
@@ -170,20 +173,32 @@ inline const char* lineEnd(const char* p, std::size_t n, std::size_t avail) {
 
 // The next record's view; the end of the file fails the read.
 inline RecordView startRecord(FileUnit& u, std::size_t reach) {
+  // What the program can see lies in the window: it is read in place. A
+  // window of eight bytes or more lets the line end of a short reach be
+  // sought in one word.
+  if (const std::span<const char> w = u.window();
+      reach > 0 && w.size() >= std::max<std::size_t>(reach, 8)) {
+    u.countRecord();
+    return {w.data(), lineEnd(w.data(), reach, w.size()), true, w.data() + w.size()};
+  }
   if (u.peek() < 0) u.fail(Statement::Read, Failure::EndOfFile);
   u.countRecord();
   const std::span<const char> w = u.window();
-  // What the program can see lies in the window: it is read in place.
-  if (w.size() >= reach) return {w.data(), lineEnd(w.data(), reach, w.size()), true};
+  const char* const we = w.data() + w.size();
+  if (w.size() >= reach) return {w.data(), lineEnd(w.data(), reach, w.size()), true, we};
   const char* end = lineEnd(w.data(), w.size(), w.size());
-  if (end != w.data() + w.size()) return {w.data(), end, true};
+  if (end != we) return {w.data(), end, true, we};
   return detail::gatherRecord(u, reach);
 }
 
 // Skips the rest of the record through its line feed.
 inline void endRecord(FileUnit& u, const RecordView& v) {
-  if (v.inPlace) u.advance(static_cast<std::size_t>(v.e - u.window().data()));
-  // Most records end right here, with CR LF or LF.
+  if (v.inPlace) {
+    // Most records end right here, with CR LF; the view knows its window's
+    // end.
+    if (v.windowEnd - v.e > 1 && std::memcmp(v.e, "\r\n", 2) == 0) return u.advanceTo(v.e + 2);
+    u.advanceTo(v.e);
+  }
   const std::span<const char> w = u.window();
   if (w.size() > 1) {
     std::uint16_t two;

@@ -86,7 +86,8 @@ struct KnownTexts {
   // The characters of the texts from the k-th on, which follow one another.
   template <class V>
   static auto* run(V& v, std::size_t k) {
-    using C = std::conditional_t<std::is_const_v<V>, const char, char>;
+    using C = std::conditional_t<std::is_const_v<std::remove_pointer_t<decltype(v.data())>>,
+                                 const char, char>;
     return reinterpret_cast<C*>(v.data()) + k * L;
   }
 };
@@ -98,11 +99,22 @@ struct KnownItem<Text<L>> : KnownTexts<L, 1> {
   }
 };
 template <std::size_t L, std::size_t N>
-struct KnownItem<std::array<Text<L>, N>> : KnownTexts<L, N> {
+struct KnownTextArray : KnownTexts<L, N> {
   template <class V>
   static auto* element(V& v, std::size_t k) {
     return v[k].data();
   }
+};
+template <std::size_t L, std::size_t N>
+struct KnownItem<std::array<Text<L>, N>> : KnownTextArray<L, N> {};
+// Texts of a span whose length is part of its type, such as two cells of a
+// row.
+template <std::size_t L, std::size_t N>
+requires(N != std::dynamic_extent) struct KnownItem<std::span<Text<L>, N>> : KnownTextArray<L, N> {
+};
+template <std::size_t L, std::size_t N>
+requires(N != std::dynamic_extent) struct KnownItem<std::span<const Text<L>, N>>
+    : KnownTextArray<L, N> {
 };
 
 template <class T>

@@ -115,7 +115,7 @@ RecordView detail::gatherRecord(FileUnit& u, std::size_t reach) {
     if (k < n || have == reach) break;
   }
   const char* p = u.lineBuffer(have).data();
-  return {p, p + have, false};
+  return {p, p + have, false, nullptr};
 }
 
 // Skips what is left of the line, through its line feed, refilling as it

@@ -47,8 +47,8 @@ struct Item {
   constexpr Item(const std::array<i32, N>& v) : Item(Kind::I32, v.data(), N, 0) {}
   template <std::size_t L>
   constexpr Item(const Text<L>& t) : Item(Kind::Text, t.data(), 1, L) {}
-  template <std::size_t L>
-  constexpr Item(std::span<const Text<L>> t) : Item(Kind::Text, t.data(), t.size(), L) {}
+  template <std::size_t L, std::size_t N>
+  constexpr Item(std::span<const Text<L>, N> t) : Item(Kind::Text, t.data(), t.size(), L) {}
   template <std::size_t L, std::size_t N>
   constexpr Item(const std::array<Text<L>, N>& t) : Item(Kind::Text, t.data(), N, L) {}
 
@@ -80,8 +80,8 @@ struct ReadItem : Item {
   constexpr ReadItem(std::array<i32, N>& v) : Item(Kind::I32, v.data(), N, 0) {}
   template <std::size_t L>
   constexpr ReadItem(Text<L>& t) : Item(Kind::Text, t.data(), 1, L) {}
-  template <std::size_t L>
-  constexpr ReadItem(std::span<Text<L>> t) : Item(Kind::Text, t.data(), t.size(), L) {}
+  template <std::size_t L, std::size_t N>
+  constexpr ReadItem(std::span<Text<L>, N> t) : Item(Kind::Text, t.data(), t.size(), L) {}
   template <std::size_t L, std::size_t N>
   constexpr ReadItem(std::array<Text<L>, N>& t) : Item(Kind::Text, t.data(), N, L) {}
 };
