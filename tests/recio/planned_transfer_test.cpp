@@ -106,6 +106,8 @@ TEST(PlannedTransfer, WritesMatchTheWalk) {
   expectSameWrite<"(1X, I7, 9(2X, A4))">(true, i32{-12}, slots);
   expectSameWrite<"(3X, 25A3, I6)">(true, row, i32{99});
   expectSameWrite<"(1X, 26A3)">(true, cells);
+  // Two cells of a row seen as a span of a fixed length.
+  expectSameWrite<"(1X, 2A3, I2)">(true, std::span<const Text<3>, 2>(cells.data() + 3, 2), i32{4});
   expectSameWrite<"(I2, 3(1X, A2), 2X)">(true, i32{7}, pairs);
   expectSameWrite<"(2(I3, /), I3)">(true, i32{1}, i32{2}, i32{3});
   expectSameWrite<"(I4, /, I4)">(true, i32{1}, i32{2});
@@ -125,6 +127,7 @@ struct Record {
   Text<4> t = text<4>("????");
   std::array<i32, 3> v{-1, -1, -1};
   Text<8> next = text<8>("????????");
+  std::array<Text<2>, 2> cells{text<2>("??"), text<2>("??")};
   friend bool operator==(const Record&, const Record&) = default;
 };
 
@@ -191,6 +194,10 @@ TEST(PlannedTransfer, ReadsMatchTheWalk) {
   // The same elements, the array seen as a span of a fixed length.
   const ReadWith<decltype([](Record& r) { return std::tuple<i16&, std::span<i32, 3>>(r.b, r.v); })>
       sr;
+  // Texts read into a span of a fixed length, as into two cells of a row.
+  const ReadWith<decltype(
+      [](Record& r) { return std::tuple<i32&, std::span<Text<2>, 2>>(r.a, r.cells); })>
+      ic;
   const std::string block(FileUnit::readBlock - 3, ' ');
   const struct {
     const char* bytes;
@@ -218,6 +225,8 @@ TEST(PlannedTransfer, ReadsMatchTheWalk) {
     expectSameRead<"(I1, 3I2)">(true, r.bytes, sa);
     expectSameRead<"(I6, 3I2)">(true, r.bytes, sa);  // a value too large for an i16
     expectSameRead<"(I1, 3I2)">(true, r.bytes, sr);
+    expectSameRead<"(I4, 2A2)">(true, r.bytes, ic);
+    expectSameRead<"(I2, 2A3)">(true, r.bytes, ic);  // the last two of three columns
     expectSameRead<"(I2, /, 3I2)">(true, r.bytes, sa);
     expectSameRead<"(I2, 2(/, I3), 2X, I1)">(true, r.bytes, sa);
     expectSameRead<"(I1, 3I2)">(true, block + "\n" + r.bytes, sa);
