@@ -45,17 +45,44 @@ TEST(FileUnit, WriteRewindReadGivesBackTheRecordAndTheFileHoldsOnlyTheLast) {
   EXPECT_EQ(dir.read("temp"), "-32768\r\n");
 }
 
+// The first write after reading cuts the file where reading stopped: in the
+// bytes on disk, exactly at an earlier cut (the bytes the run wrote after it
+// are dropped), or inside those bytes (the rest of them are dropped).
 TEST(FileUnit, FirstWriteAfterReadingCutsTheFileThere) {
-  TempDir dir;
-  dir.write("f", "line one\r\nline two\r\nline three\r\n");
-  auto r = runInProcess(dir, [&] {
-    openUnit(1, "f");
-    Text<8> t;
-    formattedRead(1, kLine, t);
-    formattedWrite(1, kLine, text<8>("new"));
-  });
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(dir.read("f"), "line one\r\nnew     \r\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> steps;  // "r": read a record, "R": rewind, else write it
+    const char* file;
+  } cases[] = {
+      {"in the bytes on disk", {"r", "new"}, "line one\r\nnew     \r\n"},
+      {"at an earlier cut", {"r", "new", "R", "r", "xyz"}, "line one\r\nxyz     \r\n"},
+      {"in the bytes written since the cut",
+       {"r", "new", "more", "R", "r", "r", "xyz"},
+       "line one\r\nnew     \r\nxyz     \r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("f", "line one\r\nline two\r\nline three\r\n");
+    auto r = runInProcess(dir, [&] {
+      openUnit(1, "f");
+      for (const std::string& s : c.steps) {
+        if (s == "r") {
+          Text<8> t;
+          formattedRead(1, kLine, t);
+        } else if (s == "R") {
+          rewindUnit(1);
+        } else {
+          Text<8> t;
+          t.fill(' ');
+          s.copy(t.data(), t.size());
+          formattedWrite(1, kLine, t);
+        }
+      }
+    });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("f").value_or("<missing>"), c.file);
+  }
 }
 
 TEST(FileUnit, RewindAloneChangesNothing) {

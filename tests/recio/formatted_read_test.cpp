@@ -275,6 +275,47 @@ TEST(FormattedRead, LongRecordsAcrossTheReadBlocks) {
   EXPECT_EQ(wrong, 0u);
 }
 
+// A program that reads no column still takes its records, whether the
+// window holds many bytes or none: it passes over them, and fails at the end
+// of the file like any read, the statement that needed the record and not
+// the next one.
+TEST(FormattedRead, AProgramThatReadsNoColumnTakesItsRecords) {
+  static constexpr FormatProgram<"(/)"> constant;
+  static const ParsedFormat parsed("(/)");
+  static constexpr FormatProgram<"(A8)"> line;
+  const std::string end = "\r\nrun-time error F6501: READ(in)\r\n- end of file\r\n";
+  const struct {
+    const char* bytes;
+    std::string outcome;  // the record read after the statement, or the report
+  } cases[] = {
+      {"a first line\r\nsecond\r\nthird\r\n", "then third   "},
+      {"a\nb\nc\n", "then c       "},
+      {"a first line\r\n", end},  // the second record is missing
+      {"", end},
+  };
+  for (const auto& c : cases) {
+    for (bool planned : {true, false}) {
+      SCOPED_TRACE(std::string(c.bytes) + (planned ? ", a constant" : ", parsed"));
+      TempDir dir;
+      dir.write("in", c.bytes);
+      std::string got;
+      auto r = runInProcess(dir, [&] {
+        openUnit(1, "in");
+        if (planned) {
+          formattedRead(1, constant);
+        } else {
+          formattedRead(1, parsed);
+        }
+        got = "then ";
+        Text<8> t;
+        formattedRead(1, line, t);
+        got.append(t.begin(), t.end());
+      });
+      EXPECT_EQ(got + r.err, c.outcome);
+    }
+  }
+}
+
 TEST(FormattedRead, SecondRecordNeededAtEndOfFileFails) {
   TempDir dir;
   dir.write("in", "   1\n");
