@@ -17,6 +17,7 @@ struct Escape {
   char bytes[7];
   std::uint8_t size;
 };
+static_assert(sizeof(Escape) == 8);
 constexpr std::array<Escape, 256> escapes = [] {
   constexpr char hexDigits[] = "0123456789abcdef";
   std::array<Escape, 256> t{};
@@ -42,8 +43,23 @@ constexpr std::array<Escape, 256> escapes = [] {
 
 char* putJsonText(char* p, const char* bytes, std::size_t n) {
   *p++ = '"';
-  for (std::size_t i = 0; i < n; ++i) {
-    const Escape& e = escapes[static_cast<unsigned char>(bytes[i])];
+  if (n > 0) {
+    // Every byte but the last is put as its whole entry, eight bytes in one
+    // copy, of which the next byte's form overwrites what lies beyond this
+    // one's: the room of six for each byte covers those two more, and the
+    // last byte puts only its six. Two bytes go in one round of the loop.
+    const auto put = [&p](char c) {
+      const Escape& e = escapes[static_cast<unsigned char>(c)];
+      std::memcpy(p, &e, sizeof e);
+      p += e.size;
+    };
+    std::size_t i = 0;
+    for (; i + 2 < n; i += 2) {
+      put(bytes[i]);
+      put(bytes[i + 1]);
+    }
+    if (i + 1 < n) put(bytes[i]);
+    const Escape& e = escapes[static_cast<unsigned char>(bytes[n - 1])];
     std::memcpy(p, e.bytes, 6);
     p += e.size;
   }
