@@ -62,18 +62,31 @@ TEST(JsonWriter, EveryByteOfATextHasOneForm) {
 }
 
 // Longer texts are their bytes' forms one after another, in no more than
-// the room promised (the buffer is exactly that long, for the sanitizers).
+// the room promised (the buffer is exactly that long, for the sanitizers):
+// every byte value at every place of a plain text, and texts of each length.
 TEST(JsonWriter, ATextIsItsBytesFormsInItsRoom) {
-  const std::string bytes = "a\"\x01\xff\\ z\x7f";
-  for (std::size_t n = 0; n <= bytes.size(); ++n) {
+  const auto forms = [](const std::string& bytes) {
     std::string want = "\"";
-    for (std::size_t i = 0; i < n; ++i) {
+    for (const char c : bytes) {
       char one[8];
-      want.append(one + 1, recio::putJsonText(one, &bytes[i], 1) - 1);
+      want.append(one + 1, recio::putJsonText(one, &c, 1) - 1);
     }
-    want += '"';
-    std::vector<char> buf(2 + 6 * n);
-    EXPECT_EQ(std::string(buf.data(), recio::putJsonText(buf.data(), bytes.data(), n)), want) << n;
+    return want + '"';
+  };
+  const auto put = [](const std::string& bytes) {
+    std::vector<char> buf(2 + 6 * bytes.size());
+    return std::string(buf.data(), recio::putJsonText(buf.data(), bytes.data(), bytes.size()));
+  };
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t k = 0; k < 17; ++k) {
+      std::string bytes = "Plain words, ~17";
+      bytes.insert(k, 1, static_cast<char>(c));
+      ASSERT_EQ(put(bytes), forms(bytes)) << c << " at " << k;
+    }
+  }
+  const std::string mixed = "a\"\x01\xff\\ z\x7f} plain text, then \x80";
+  for (std::size_t n = 0; n <= mixed.size(); ++n) {
+    EXPECT_EQ(put(mixed.substr(0, n)), forms(mixed.substr(0, n))) << n;
   }
 }
 
