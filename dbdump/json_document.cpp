@@ -1,3 +1,4 @@
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -47,25 +48,27 @@ void writeLines(recio::JsonWriter& doc, const CompiledDatabase& db) {
   doc.key("lines");
   doc.beginArray(Layout::Lines);
   constexpr std::size_t room = 64 + rowWords * (recio::jsonNumberRoom + 2) + 2 * rowWords * 6;
+  recio::JsonRecords records(doc);
   for (i32 rowend = rowWords; rowend <= storeWords; rowend += rowWords) {
     const i16* words = &db.lines[static_cast<std::size_t>(rowend - rowWords)];
     char text[2 * rowWords];
-    char* p = doc.beginRecord(room);
+    char* p = records.begin(room);
     p = recio::putJsonLiteral(p, "{\"rowend\": ");
     p = recio::putJsonNumber(p, rowend);
     p = recio::putJsonLiteral(p, ", \"words\": [");
+    // Each word is followed by ", ", and the last one's is taken back.
     for (i32 k = 0; k < rowWords; ++k) {
       const i16 w = words[k];
-      if (k > 0) p = recio::putJsonLiteral(p, ", ");
-      p = recio::putJsonNumber(p, w);
+      p = recio::putJsonLiteral(recio::putJsonNumber(p, w), ", ");
       const auto bits = static_cast<std::uint16_t>(w);
       text[2 * k] = static_cast<char>(bits & 0xFF);
       text[2 * k + 1] = static_cast<char>(bits >> 8);
     }
-    p = recio::putJsonLiteral(p, "], \"text\": ");
+    p = recio::putJsonLiteral(p - 2, "], \"text\": ");
     p = recio::putJsonText(p, text, sizeof text);
-    doc.endRecord(recio::putJsonLiteral(p, "}"));
+    records.end(recio::putJsonLiteral(p, "}"));
   }
+  records.finish();
   doc.endArray();
 }
 
@@ -76,23 +79,29 @@ void writeChain(recio::JsonWriter& doc, const CompiledDatabase& db) {
   doc.beginArray(Layout::Lines);
   LinkChain chain;
   // The digits of the position to visit next: the absolute value of the link
-  // value just written, so they are taken from its digits.
-  char next[16] = {'1'};
+  // value just written, so they are taken from its digits. An i16 has at
+  // most five, so they go in and out as eight bytes, of which the first
+  // nextSize count; the record's room covers the bytes beyond.
+  char next[8] = {'1'};
   std::size_t nextSize = 1;
+  recio::JsonRecords records(doc);
   while (chain.walking()) {
     const i16 value = chain.word(db);
-    char* p = doc.beginRecord(32 + 2 * recio::jsonNumberRoom);
+    char* p = records.begin(32 + 2 * recio::jsonNumberRoom);
     p = recio::putJsonLiteral(p, "{\"linkpos\": ");
-    p = recio::putJsonBytes(p, next, nextSize);
+    std::memcpy(p, next, sizeof next);
+    p += nextSize;
     p = recio::putJsonLiteral(p, ", \"linkval\": ");
     char* digits = p;
     p = recio::putJsonNumber(p, value);
     if (value < 0) ++digits;
     nextSize = static_cast<std::size_t>(p - digits);
-    recio::copyShort(next, digits, nextSize);
-    doc.endRecord(recio::putJsonLiteral(p, "}"));
-    chain.follow(value);
+    std::memcpy(next, digits, sizeof next);
+    records.end(recio::putJsonLiteral(p, "}"));
+    // The note of a broken chain comes after the visits before it.
+    chain.follow(value, [&records] { records.finish(); });
   }
+  records.finish();
   doc.endArray();
   doc.key("chainEnd");
   switch (chain.end()) {

@@ -37,8 +37,11 @@ class LinkChain {
     return db.lines[static_cast<std::size_t>(linkpos_ - 1)];
   }
   // Visits linkpos(), whose word is `value`: the walk moves to the word the
-  // value names, or ends.
-  void follow(i16 value) {
+  // value names, or ends. beforeNote runs just before a broken chain's note,
+  // for a caller that holds output back from the console.
+  template <class BeforeNote = void (*)()>
+  void follow(
+      i16 value, BeforeNote beforeNote = [] {}) {
     links_[static_cast<std::size_t>(linkpos_)] = End::Visited;
     if (value == -1) {
       end_ = End::EndValue;
@@ -47,6 +50,7 @@ class LinkChain {
     const i32 next = std::abs(static_cast<i32>(value));
     const auto look = static_cast<std::size_t>(std::min(next, storeWords + 1));
     if (const End e = links_[look]; e != End::None) {
+      beforeNote();
       broken(value, e, next);
     } else {
       linkpos_ = next;

@@ -40,14 +40,16 @@ void writeDocument(const TextDatabase& db) {
 
   doc.key("desc");
   doc.beginArray(Layout::Lines);
+  recio::JsonRecords descs(doc);
   for (i32 n = 1; n <= descMax; ++n) {
-    char* p = doc.beginRecord(64 + 6 * 72);
+    char* p = descs.begin(64 + 6 * 72);
     p = recio::putJsonLiteral(p, "{\"location\": ");
     p = recio::putJsonNumber(p, n);
     p = recio::putJsonLiteral(p, ", \"text\": ");
     p = putTextOrNull(p, db.desc[n - 1], db.descGiven[n - 1]);
-    doc.endRecord(recio::putJsonLiteral(p, "}"));
+    descs.end(recio::putJsonLiteral(p, "}"));
   }
+  descs.finish();
   doc.endArray();
 
   std::array<WordObject, vocMax> words;
@@ -61,8 +63,9 @@ void writeDocument(const TextDatabase& db) {
   doc.key("trvtab");
   doc.beginArray(Layout::Lines);
   const TravelRow* row = db.trvtab.data();
+  recio::JsonRecords rows(doc);
   for (; (*row)[0] != -1; ++row) {
-    char* p = doc.beginRecord(64 + 9 * (wordRoom + 2));
+    char* p = rows.begin(64 + 9 * (wordRoom + 2));
     p = recio::putJsonLiteral(p, "{\"location\": ");
     p = recio::putJsonNumber(p, (*row)[0]);
     p = recio::putJsonLiteral(p, ", \"number\": ");
@@ -80,18 +83,20 @@ void writeDocument(const TextDatabase& db) {
       std::memcpy(p, w.bytes.data(), wordRoom);
       p += w.size;
     }
-    doc.endRecord(recio::putJsonLiteral(p, "]}"));
+    rows.end(recio::putJsonLiteral(p, "]}"));
   }
+  rows.finish();
   doc.endArray();
   doc.key("terminator");
   doc.numbers(*row);
 
   doc.key("vocab");
   doc.beginArray(Layout::Lines);
+  recio::JsonRecords vocab(doc);
   for (const WordObject& w : words) {
-    char* p = doc.beginRecord(wordRoom);
-    doc.endRecord(recio::putJsonBytes(p, w.object(), w.size - 2));
+    vocab.end(recio::putJsonBytes(vocab.begin(wordRoom), w.object(), w.size - 2));
   }
+  vocab.finish();
   doc.endArray();
   doc.end();
 }

@@ -45,6 +45,8 @@ class Console {
   // The end of the buffer, where n more bytes go as they are when they fit
   // (nullptr when they do not); filled then says where they end.
   char* spare(std::size_t n) { return n <= capacity - len_ ? buf_ + len_ : nullptr; }
+  // How many bytes fit after the buffered ones.
+  std::size_t spareSize() const { return capacity - len_; }
 
   // Starts a record by its carriage control, the record's first character:
   // '1' a new page, '0' an empty line first, '+' the same line again, any

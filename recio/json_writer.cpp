@@ -17,6 +17,7 @@ struct Escape {
   char bytes[7];
   std::uint8_t size;
 };
+static_assert(sizeof(Escape) == 8);
 constexpr std::array<Escape, 256> escapes = [] {
   constexpr char hexDigits[] = "0123456789abcdef";
   std::array<Escape, 256> t{};
@@ -38,12 +39,51 @@ constexpr std::array<Escape, 256> escapes = [] {
   return t;
 }();
 
+// Whether all eight bytes of x stand as they are in a text: none below a
+// blank, none from 0x7F up, no quote and no backslash. Each test can only
+// err towards "needs an escape", through a borrow or carry out of a byte
+// that does need one.
+constexpr bool plainWord(std::uint64_t x) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t low = (x - ones * 0x20) & ~x;
+  const std::uint64_t high = (x + ones) | x;
+  return ((low | high) & highs) == 0 && hasZero(x ^ (ones * '"')) == 0 &&
+         hasZero(x ^ (ones * '\\')) == 0;
+}
+
 }  // namespace
 
 char* putJsonText(char* p, const char* bytes, std::size_t n) {
   *p++ = '"';
-  for (std::size_t i = 0; i < n; ++i) {
-    const Escape& e = escapes[static_cast<unsigned char>(bytes[i])];
+  // Eight bytes at a time as they are while none of them needs an escape (a
+  // text of words is mostly such bytes); from the first eight that hold one,
+  // byte by byte, as a text with bytes to escape tends to hold many.
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, bytes + i, 8);
+    if (!plainWord(x)) break;
+    std::memcpy(p, &x, 8);
+    p += 8;
+  }
+  if (i < n) {
+    // Every byte but the last is put as its whole entry, eight bytes in one
+    // copy, of which the next byte's form overwrites what lies beyond this
+    // one's: the room of six for each byte covers those two more, and the
+    // last byte puts only its six. Two bytes go in one round of the loop.
+    const auto put = [&p](char c) {
+      const Escape& e = escapes[static_cast<unsigned char>(c)];
+      std::memcpy(p, &e, sizeof e);
+      p += e.size;
+    };
+    for (; i + 2 < n; i += 2) {
+      put(bytes[i]);
+      put(bytes[i + 1]);
+    }
+    if (i + 1 < n) put(bytes[i]);
+    const Escape& e = escapes[static_cast<unsigned char>(bytes[n - 1])];
     std::memcpy(p, e.bytes, 6);
     p += e.size;
   }

@@ -43,19 +43,34 @@ inline char* putJsonNumber(char* p, i32 value) {
     *p++ = '-';
     u = 0u - u;
   }
-  if (u < 10) {
-    *p = static_cast<char>('0' + u);
-    return p + 1;
+  // The digits of the short numbers that make most of a document (an i16 has
+  // at most five) are cut into pairs by a division or two by a constant,
+  // with no loop and no count of the digits first.
+  const auto lead = [](char* q, std::uint32_t d) {
+    if (d < 10) {
+      *q = static_cast<char>('0' + d);
+      return q + 1;
+    }
+    std::memcpy(q, &digitPairs[2 * d], 2);
+    return q + 2;
+  };
+  if (u < 100) return lead(p, u);
+  if (u < 10000) {
+    const std::uint32_t hi = u / 100;
+    p = lead(p, hi);
+    std::memcpy(p, &digitPairs[2 * (u - 100 * hi)], 2);
+    return p + 2;
   }
-  const int n = u < 100          ? 2
-                : u < 1000       ? 3
-                : u < 10000      ? 4
-                : u < 100000     ? 5
-                : u < 1000000    ? 6
-                : u < 10000000   ? 7
-                : u < 100000000  ? 8
-                : u < 1000000000 ? 9
-                                 : 10;
+  if (u < 1000000) {
+    const std::uint32_t top = u / 10000;
+    const std::uint32_t rest = u - 10000 * top;
+    const std::uint32_t hi = rest / 100;
+    p = lead(p, top);
+    std::memcpy(p, &digitPairs[2 * hi], 2);
+    std::memcpy(p + 2, &digitPairs[2 * (rest - 100 * hi)], 2);
+    return p + 4;
+  }
+  const int n = u < 10000000 ? 7 : u < 100000000 ? 8 : u < 1000000000 ? 9 : 10;
   char* const end = p + n;
   char* q = end;
   while (u >= 100) {
@@ -140,12 +155,22 @@ class JsonWriter {
   // maxRecord) from the pointer returned and says where they end.
   static constexpr std::size_t maxRecord = 4096;
   char* beginRecord(std::size_t n) {
-    separate();
-    return console_.room(n);
+    Level& l = levels_[depth_ - 1];
+    if (afterKey_ || l.layout != Layout::Lines) {
+      separate();
+      return console_.room(n);
+    }
+    // The line's start and the record take one piece of room.
+    const std::size_t first = l.empty ? 1 : 0;
+    l.empty = false;
+    char* p = console_.room(lineStartSize + n);
+    std::memcpy(p, lineStart + first, lineStartSize);
+    return p + 2 + 2 * static_cast<std::size_t>(depth_) - first;
   }
   void endRecord(const char* end) { console_.filled(end); }
 
  private:
+  friend class JsonRecords;
   static constexpr int maxDepth = 8;
   struct Level {
     Layout layout;
@@ -167,16 +192,19 @@ class JsonWriter {
     }
     l.empty = false;
   }
+  // The whole of lineStart (from its new line for the first element) is put
+  // and the end set after the depth's indentation: one copy of a constant
+  // length, with no branch.
   void newLine(bool first) {
     const std::size_t indent = 2 * static_cast<std::size_t>(depth_);
-    if (first) {
-      console_.put(lineStart + 1, 1 + indent);
-    } else {
-      console_.put(lineStart, 2 + indent);
-    }
+    char* p = console_.room(lineStartSize);
+    std::memcpy(p, lineStart + (first ? 1 : 0), lineStartSize);
+    console_.filled(p + 2 + indent - (first ? 1 : 0));
   }
-  // A comma, a new line and the blanks of the deepest indentation.
+  // A comma, a new line and the blanks of the deepest indentation, and one
+  // byte more, so that lineStartSize bytes can be taken from its second.
   static constexpr char lineStart[] = ",\n                ";
+  static constexpr std::size_t lineStartSize = sizeof lineStart - 1;
   void open(char bracket, Layout layout);
   void close(char bracket);
   template <class T>
@@ -186,6 +214,63 @@ class JsonWriter {
   Level levels_[maxDepth];
   int depth_ = 0;
   bool afterKey_ = false;
+};
+
+// A run of records, the next elements of the innermost container, which is
+// laid out by lines: each on a line of its own, put in place as with
+// beginRecord, but with the end of the bytes and the room left kept here
+// rather than in the console, so that a long loop of small records does not
+// go back to the console for each one. While it lasts nothing else is
+// written to the document; finish hands the bytes to the console.
+class JsonRecords {
+ public:
+  explicit JsonRecords(JsonWriter& doc)
+      : doc_(doc), indent_(2 * static_cast<std::size_t>(doc.depth_)) {
+    JsonWriter::Level& l = doc_.levels_[doc_.depth_ - 1];
+    skip_ = l.empty ? 1 : 0;
+    l.empty = false;
+    end_ = limit_ = doc_.console_.room(0);
+  }
+  JsonRecords(const JsonRecords&) = delete;
+  JsonRecords& operator=(const JsonRecords&) = delete;
+
+  // The next record, at most n characters (at most JsonWriter::maxRecord)
+  // from the pointer returned; end is told where they end.
+  char* begin(std::size_t n) {
+    if (lineStartSize + n > static_cast<std::size_t>(limit_ - end_)) more(n);
+    std::memcpy(end_, JsonWriter::lineStart + skip_, lineStartSize);
+    char* p = end_ + 2 + indent_ - skip_;
+    skip_ = 0;
+    return p;
+  }
+  void end(char* e) { end_ = e; }
+  // Hands the records to the console; after that the run writes no more, and
+  // a second finish does nothing.
+  void finish() {
+    if (end_ == nullptr) return;
+    doc_.console_.filled(end_);
+    end_ = limit_ = nullptr;
+    // A run without records leaves its container as it found it.
+    if (skip_ == 1) doc_.levels_[doc_.depth_ - 1].empty = true;
+  }
+
+ private:
+  static constexpr std::size_t lineStartSize = JsonWriter::lineStartSize;
+  // The room for the next record, asked of the console (which hands its
+  // bytes to standard output first when the record would not fit, as for
+  // beginRecord), and all that follows it in the buffer.
+  void more(std::size_t n) {
+    Console& c = doc_.console_;
+    c.filled(end_);
+    end_ = c.room(lineStartSize + n);
+    limit_ = end_ + c.spareSize();
+  }
+
+  JsonWriter& doc_;
+  std::size_t indent_;
+  std::size_t skip_;
+  char* end_;
+  char* limit_;
 };
 
 }  // namespace recio

@@ -3,7 +3,10 @@
 // be read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "tests/dbdump/run_check.h"
 
@@ -47,6 +50,44 @@ TEST(DbdumpDocument, HoldsTheValuesThatTheListingLoses) {
       {"linkpos": 2, "linkval": -3}, {"linkpos": 3, "linkval": -1}])"));
   EXPECT_EQ(doc["chainEnd"], "end value");
   EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"mv.dat", db.file()}}));
+}
+
+// A broken chain: the document lists the visits up to the one that breaks
+// it and says why it ended, with the note on standard error, written while
+// the document's bytes were still being put.
+TEST(DbdumpDocument, ABrokenChainEndsItsVisits) {
+  struct Case {
+    std::vector<std::pair<int, std::int16_t>> words;
+    const char* chain;
+    const char* end;
+    const char* note;
+  };
+  const Case cases[] = {
+      {{{1, 50}, {50, 20}, {20, -50}},
+       R"([{"linkpos": 1, "linkval": 50}, {"linkpos": 50, "linkval": 20},
+           {"linkpos": 20, "linkval": -50}])",
+       "already visited",
+       "dbdump: link chain broken at position 20: value -50 leads back to position 50, "
+       "already visited\n"},
+      {{{1, -2}, {2, 0}},
+       R"([{"linkpos": 1, "linkval": -2}, {"linkpos": 2, "linkval": 0}])",
+       "no word of the store",
+       "dbdump: link chain broken at position 2: value 0 names no word of the store\n"},
+  };
+  for (const Case& c : cases) {
+    TestDatabase db;
+    for (const auto& [pos, value] : c.words) db.word(pos) = value;
+    TempDir dir;
+    dir.write("mv.dat", db.file());
+    testing_support::RunOptions o;
+    o.args = {"--json"};
+    const auto r = runIn(DBDUMP_BIN, dir, o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.note);
+    const json doc = json::parse(r.out);
+    EXPECT_EQ(doc["chain"], json::parse(c.chain)) << c.end;
+    EXPECT_EQ(doc["chainEnd"], c.end);
+  }
 }
 
 // A folder that an ordinary user may only read and enter: the listing

@@ -7,7 +7,9 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/in_process.h"
 
@@ -57,6 +59,76 @@ TEST(JsonWriter, EveryByteOfATextHasOneForm) {
     }
     EXPECT_EQ(got, want) << c;
   }
+}
+
+// Longer texts are their bytes' forms one after another, in no more than
+// the room promised (the buffer is exactly that long, for the sanitizers):
+// every byte value at every place of a plain text, and texts of each length.
+TEST(JsonWriter, ATextIsItsBytesFormsInItsRoom) {
+  const auto forms = [](const std::string& bytes) {
+    std::string want = "\"";
+    for (const char c : bytes) {
+      char one[8];
+      want.append(one + 1, recio::putJsonText(one, &c, 1) - 1);
+    }
+    return want + '"';
+  };
+  const auto put = [](const std::string& bytes) {
+    std::vector<char> buf(2 + 6 * bytes.size());
+    return std::string(buf.data(), recio::putJsonText(buf.data(), bytes.data(), bytes.size()));
+  };
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t k = 0; k < 17; ++k) {
+      std::string bytes = "Plain words, ~17";
+      bytes.insert(k, 1, static_cast<char>(c));
+      ASSERT_EQ(put(bytes), forms(bytes)) << c << " at " << k;
+    }
+  }
+  const std::string mixed = "a\"\x01\xff\\ z\x7f} plain text, then \x80";
+  for (std::size_t n = 0; n <= mixed.size(); ++n) {
+    EXPECT_EQ(put(mixed.substr(0, n)), forms(mixed.substr(0, n))) << n;
+  }
+}
+
+// A run of records gives the bytes of beginRecord's records, also across
+// the console buffer's hand-overs, and a run without any leaves its
+// container as it was.
+TEST(JsonWriter, ARunOfRecordsIsLikeSingleRecords) {
+  const auto document = [](bool run) {
+    testing_support::TempDir dir;
+    return testing_support::runInProcess(dir, [run] {
+      recio::JsonWriter doc("test.schema.json", 1);
+      for (const i32 before : {0, 1}) {
+        for (const i32 count : {0, 1, 9000}) {
+          doc.key("rows");
+          doc.beginArray(Layout::Lines);
+          if (before) doc.number(before);
+          std::optional<recio::JsonRecords> records;
+          if (run) records.emplace(doc);
+          for (i32 k = 0; k < count; ++k) {
+            char* p = run ? records->begin(32) : doc.beginRecord(32);
+            p = recio::putJsonLiteral(p, "{\"k\": ");
+            p = recio::putJsonNumber(p, k);
+            p = recio::putJsonLiteral(p, "}");
+            if (run) {
+              records->end(p);
+            } else {
+              doc.endRecord(p);
+            }
+          }
+          if (run) records->finish();
+          doc.endArray();
+        }
+      }
+      doc.end();
+    });
+  };
+  const auto single = document(false);
+  const auto run = document(true);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_GT(run.out.size(), 2 * recio::Console::capacity);
+  EXPECT_NE(run.out.find("\"rows\": [],"), std::string::npos);
+  EXPECT_EQ(run.out, single.out);
 }
 
 TEST(JsonWriter, ContainersByLinesAndRecordsOnOneLine) {
