@@ -146,7 +146,12 @@ TEST(JsonWriter, ContainersByLinesAndRecordsOnOneLine) {
     doc.beginArray(Layout::Lines);  // inside a line, it stays on the line
     doc.text("x\"y", 3);
     doc.number(-7);
+    char* q = doc.beginRecord(16);  // a record inside a line: after a comma
+    doc.endRecord(recio::putJsonLiteral(q, "{}"));
     doc.endArray();
+    doc.key("c");
+    q = doc.beginRecord(16);  // a record as a member's value: after its name
+    doc.endRecord(recio::putJsonLiteral(q, "[]"));
     doc.endObject();
     char* p = doc.beginRecord(16);
     doc.endRecord(recio::putJsonLiteral(p, "{}"));
@@ -164,7 +169,7 @@ TEST(JsonWriter, ContainersByLinesAndRecordsOnOneLine) {
             "  \"version\": 3,\n"
             "  \"rows\": [\n"
             "    [1, -2, 30],\n"
-            "    {\"a\": null, \"b\": [\"x\\\"y\", -7]},\n"
+            "    {\"a\": null, \"b\": [\"x\\\"y\", -7, {}], \"c\": []},\n"
             "    {}\n"
             "  ],\n"
             "  \"empty\": {}\n"
