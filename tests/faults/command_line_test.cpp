@@ -18,12 +18,6 @@ using testing_support::runIn;
 
 namespace fs = std::filesystem;
 
-RunOptions withArguments(std::vector<std::string> args) {
-  RunOptions o;
-  o.args = std::move(args);
-  return o;
-}
-
 // The files each program's help text tells about.
 std::vector<std::string> filesNamedInHelp(const Program& p) {
   if (p.name == "dbdump") return {p.input, "temp"};

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "recio/failure.h"
@@ -25,6 +26,13 @@ struct Program {
   std::string input;   // its input file's name
   std::string bytes;   // a well-formed input
 };
+
+// A run with the command-line arguments given, and nothing else changed.
+inline RunOptions withArguments(std::vector<std::string> args) {
+  RunOptions o;
+  o.args = std::move(args);
+  return o;
+}
 
 // The programs whose runs the fault tests cover.
 const std::vector<Program>& programs();

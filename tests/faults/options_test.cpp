@@ -18,12 +18,6 @@ using testing_support::runIn;
 
 namespace fs = std::filesystem;
 
-RunOptions withArguments(std::vector<std::string> args) {
-  RunOptions o;
-  o.args = std::move(args);
-  return o;
-}
-
 // A run without options in a fresh folder holding only the input, and the
 // files it leaves there.
 struct Plain {

@@ -297,22 +297,20 @@ std::optional<TextDatabase> readTextDatabase(const std::string& file) {
 void checkMaplistFile(const json& doc, const std::string& file) {
   const auto db = readTextDatabase(file);
   if (!db) return;
-  for (const json& d : doc.at("desc")) {
-    const auto it = db->desc.find(d.at("location"));
-    if (it == db->desc.end()) {
-      EXPECT_TRUE(d.at("text").is_null()) << d;
-    } else {
-      EXPECT_EQ(bytesOf(d.at("text")), it->second) << d;
+  // Each entry's text against the file's text of that number.
+  const auto byNumber = [](const json& entries, const char* number, const char* text,
+                           const auto& file) {
+    for (const json& e : entries) {
+      const auto it = file.find(e.at(number));
+      if (it == file.end()) {
+        EXPECT_TRUE(e.at(text).is_null()) << e;
+      } else {
+        EXPECT_EQ(bytesOf(e.at(text)), it->second) << e;
+      }
     }
-  }
-  for (const json& v : doc.at("vocab")) {
-    const auto it = db->vocab.find(v.at("number"));
-    if (it == db->vocab.end()) {
-      EXPECT_TRUE(v.at("word").is_null()) << v;
-    } else {
-      EXPECT_EQ(bytesOf(v.at("word")), it->second) << v;
-    }
-  }
+  };
+  byNumber(doc.at("desc"), "location", "text", db->desc);
+  byNumber(doc.at("vocab"), "number", "word", db->vocab);
   ASSERT_EQ(doc.at("trvtab").size() + 1, db->rows.size());
   for (std::size_t r = 0; r + 1 < db->rows.size(); ++r) {
     const json& row = doc["trvtab"][r];
