@@ -96,6 +96,7 @@ TEST(DbdumpDocument, RunsInAFolderThatMayOnlyBeRead) {
   TestDatabase db;
   TempDir dir;
   dir.write("mv.dat", db.file());
+  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
   testing_support::RunOptions o = asOrdinaryUser(dir, 0555);
   o.args = {"--json"};
   const json doc = document(dir, o);
