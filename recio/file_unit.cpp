@@ -6,6 +6,7 @@
 
 #include "recio/platform.h"
 #include "recio/run_state.h"
+#include "recio/unit_table.h"
 
 namespace recio {
 
@@ -24,6 +25,19 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, os::File file
       writeRefusal_(writeRefusal) {
   settle(created, false);
 }
+
+FileUnit::FileUnit(Unconnected)
+    : number_(-1),
+      form_(Form::Formatted),
+      file_(os::noFile),
+      canRead_(false),
+      canWrite_(false),
+      state_(writingBit | notWritingOn | notTailRead | notWhole),
+      connected_(false),
+      diskSize_(unknownSize),
+      watchFrom_(0),
+      createdEmpty_(false),
+      writeRefusal_(0) {}
 
 namespace {
 
@@ -117,7 +131,13 @@ void TailBuffer::grow(std::size_t n) {
   capacity_ = cap;
 }
 
+void FileUnit::readAfterWriting() {
+  if (!connected_) unitNotConnected();
+  writeOut(Statement::Read);
+}
+
 void FileUnit::beginWriting() {
+  if (!connected_) unitNotConnected();
   if (reopenPending_) reopenForWriting();
   createdEmpty_ = false;
   std::int64_t p = position();
@@ -132,6 +152,7 @@ void FileUnit::beginWriting() {
 }
 
 void FileUnit::rewindAny() {
+  if (!connected_) return;
   if (writing() && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
   headerPending_ = true;
   winBase_ = 0;

@@ -81,6 +81,12 @@ class FileUnit {
   // that may only read, 0 when the file's permissions did.
   FileUnit(UnitNumber number, std::string name, Form form, os::File file, bool r, bool w,
            bool created, std::int64_t diskSize = unknownSize, int writeRefusal = 0);
+  // The unit that a number no file is connected to finds (unit_table.h).
+  // Its state is that of a unit writing before any cut, which no statement's
+  // common path takes: each statement's general path finds it unconnected
+  // and ends the run there, and a rewind does nothing.
+  struct Unconnected {};
+  explicit FileUnit(Unconnected);
   // Leaves the unit's read block for the next unit that reads.
   ~FileUnit();
   FileUnit(const FileUnit&) = delete;
@@ -96,6 +102,7 @@ class FileUnit {
   }
 
   UnitNumber number() const { return number_; }
+  bool connected() const { return connected_; }
   const std::string& name() const { return name_; }
 
   // Reading. The window holds the unread bytes available now (it may be
@@ -134,7 +141,8 @@ class FileUnit {
 
   // The start of a read statement: pending bytes go out first.
   void beginRead() {
-    if (writing()) writeOut(Statement::Read);
+    if (writing()) [[unlikely]]
+      readAfterWriting();
   }
   // The start of a write statement: cuts the file at the current position
   // the first time after reading or rewinding.
@@ -197,10 +205,11 @@ class FileUnit {
   // REWIND: writes out pending bytes and puts the unit at the start of its
   // file; the next write cuts the file there.
   void rewind() {
+    // Both common paths are a formatted unit's, which has no header to make
+    // pending.
     if (state_ == notWritingOn) {
       // Reading a file that is all tail: the window starts at the tail's
       // first byte.
-      headerPending_ = true;
       rp_ = winStart_;
       return;
     }
@@ -208,7 +217,6 @@ class FileUnit {
       // The file's whole contents are the tail, which this run wrote, of a
       // formatted unit that may write: nothing is pending for the file, and
       // the window is the tail.
-      headerPending_ = true;
       winBase_ = 0;
       winStart_ = rp_ = tail_.data();
       re_ = tail_.data() + tail_.size();
@@ -264,6 +272,8 @@ class FileUnit {
     }
     state_ = s;
   }
+  // The start of a read statement on a unit in write mode.
+  void readAfterWriting();
   // The start of a write statement that does not go on writing.
   void beginWriting();
   // REWIND of any unit.
@@ -317,6 +327,7 @@ class FileUnit {
   bool canWrite_;
   std::uint8_t state_;  // the bits of the enum above
   bool headerPending_ = true;
+  bool connected_ = true;
   long records_ = 0;  // records begun by formatted reads
 
   // The window [rp_, re_) holds the bytes at logical offset winBase_ on.

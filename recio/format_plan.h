@@ -388,7 +388,7 @@ inline void writeRecords(UnitNumber unit, std::index_sequence<R...>, const Items
     (consolePlannedRecord<plan, Program, plan.records[R]>(line, items...), ...);
     return;
   }
-  FileUnit& u = requireUnit(unit);
+  FileUnit& u = unitFor(unit);
   u.beginWrite();
   (
       [&] {
@@ -423,7 +423,7 @@ inline void readPiece(FileUnit& u, const char*& p, const char* e, Items&... item
 template <const auto& Plan, PlanRecord Rec, class... Items, std::size_t... J>
 inline void readRecord(FileUnit& u, const RecordView& v, std::index_sequence<J...>,
                        Items&... items) {
-  const char* p = v.p;
+  [[maybe_unused]] const char* p = v.p;
   if (static_cast<std::size_t>(v.e - v.p) >= Rec.columns) {
     (readPiece<Plan.pieces[Rec.first + J], true>(u, p, v.e, items...), ...);
   } else {
@@ -434,7 +434,7 @@ inline void readRecord(FileUnit& u, const RecordView& v, std::index_sequence<J..
 template <const FormatSteps& Program, class... Items, std::size_t... R>
 inline void readRecords(UnitNumber unit, std::index_sequence<R...>, Items&... items) {
   constexpr auto& plan = PlanOf<false, Program, Items...>::plan;
-  FileUnit& u = requireUnit(unit);
+  FileUnit& u = unitFor(unit);
   u.beginRead();
   RecordView v = startRecord(u, Program.reach);
   (

@@ -226,7 +226,7 @@ class Reader {
 }  // namespace
 
 void formattedRead(UnitNumber unit, const FormatSteps& program, std::span<const ReadItem> items) {
-  FileUnit& u = requireUnit(unit);
+  FileUnit& u = unitFor(unit);
   Reader r(u, program.reach);
   r.start();
   walkTransfer(program, items, r);

@@ -292,7 +292,7 @@ void consoleRecord(const char* line, std::size_t n) {
 
 void formattedWrite(UnitNumber unit, const FormatSteps& program, std::span<const Item> items) {
   if (unit == console) return writeConsole(program, items);
-  writeFile(requireUnit(unit), program, items);
+  writeFile(unitFor(unit), program, items);
 }
 
 }  // namespace recio

@@ -31,7 +31,7 @@ void toHostOrder(std::span<const ReadItem> items) {
 }  // namespace
 
 void unformattedRead(UnitNumber unit, std::span<const ReadItem> items) {
-  FileUnit& u = requireUnit(unit);
+  FileUnit& u = unitFor(unit);
   u.beginRead();
   auto fail = [&u](Failure f) { u.fail(Statement::Read, f); };
   auto byte = [&u, &fail]() -> int {

@@ -10,6 +10,9 @@
 
 namespace recio {
 
+// The unit that every number without a connected file finds.
+extern FileUnit theUnconnectedUnit;
+
 struct UnitTable {
   static constexpr std::size_t maxUnits = 8;
   // Unit numbers below this one are found by their index in `numbered`.
@@ -17,32 +20,31 @@ struct UnitTable {
 
   std::array<FileUnit*, maxUnits> units{};  // in the order they were connected
   std::size_t unitCount = 0;
-  std::array<FileUnit*, directUnits> numbered{};  // the connected units by number
+  // The connected units by number; the unconnected unit for the others.
+  std::array<FileUnit*, directUnits> numbered = [] {
+    std::array<FileUnit*, directUnits> a{};
+    a.fill(&theUnconnectedUnit);
+    return a;
+  }();
 };
 
 // The table of the run; constant-initialised, so it needs no guard.
 inline constinit UnitTable theUnitTable{};
 
-// The connected unit with that number, or nullptr.
-inline FileUnit* findUnit(UnitNumber unit) {
+// The unit with that number: the connected one, or the unconnected unit,
+// which each statement finds unconnected on its general path, so that the
+// common path looks for nothing.
+inline FileUnit& unitFor(UnitNumber unit) {
   UnitTable& t = theUnitTable;
-  if (static_cast<unsigned>(unit) < UnitTable::directUnits) return t.numbered[unit];
+  if (static_cast<unsigned>(unit) < UnitTable::directUnits) return *t.numbered[unit];
   for (std::size_t i = 0; i < t.unitCount; ++i) {
-    if (t.units[i]->number() == unit) return t.units[i];
+    if (t.units[i]->number() == unit) return *t.units[i];
   }
-  return nullptr;
+  return theUnconnectedUnit;
 }
 
 // Ends the run for a transfer on a unit that was never opened: a fault of
 // the program, not of its files.
 [[noreturn]] void unitNotConnected();
-
-// The connected unit; a formatted or unformatted transfer on an unconnected
-// number is a programming error.
-inline FileUnit& requireUnit(UnitNumber unit) {
-  FileUnit* u = findUnit(unit);
-  if (u == nullptr) unitNotConnected();
-  return *u;
-}
 
 }  // namespace recio

@@ -8,6 +8,8 @@
 
 namespace recio {
 
+FileUnit theUnconnectedUnit{FileUnit::Unconnected{}};
+
 void unitNotConnected() {
   reportDataError(message::notConnected);
 }
@@ -22,7 +24,7 @@ void removeUnit(FileUnit* u) {
   }
   s.unitCount = j;
   UnitNumber n = u->number();
-  if (static_cast<unsigned>(n) < RunState::directUnits) s.numbered[n] = nullptr;
+  if (static_cast<unsigned>(n) < RunState::directUnits) s.numbered[n] = &theUnconnectedUnit;
   delete u;
 }
 
@@ -382,7 +384,7 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
   // Console output of earlier statements reaches standard output before the
   // file system sees this open, so a console that fails ends the run first.
   if (!s.console.empty() && !s.console.flush()) consoleFailed(s.console.error());
-  if (findUnit(unit) != nullptr) closeUnit(unit);
+  if (unitFor(unit).connected()) closeUnit(unit);
   if (!equalsIgnoringCase(trimBlanks(status), "UNKNOWN")) {
     failRun(Statement::Open, name, Failure::OpenInvalid);
   }
@@ -446,17 +448,17 @@ bool disconnect(FileUnit* u, Failure& failure, std::string& message) {
 }  // namespace
 
 void closeUnit(UnitNumber unit) {
-  FileUnit* u = findUnit(unit);
-  if (u == nullptr) return;
-  const std::string name = u->name();
+  FileUnit& u = unitFor(unit);
+  if (!u.connected()) return;
+  const std::string name = u.name();
   Failure f{};
   std::string message;
-  if (!disconnect(u, f, message)) failRun(Statement::Close, name, f, message);
+  if (!disconnect(&u, f, message)) failRun(Statement::Close, name, f, message);
 }
 
 long unitRecordNumber(UnitNumber unit) {
-  FileUnit* u = findUnit(unit);
-  return u == nullptr ? 0 : u->records();
+  // The unconnected unit begins no record.
+  return unitFor(unit).records();
 }
 
 void stopRun() {

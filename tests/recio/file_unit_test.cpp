@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "recio/format.h"
+#include "recio/unformatted.h"
 #include "recio/units.h"
 #include "tests/support/in_process.h"
 
@@ -255,13 +256,64 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
   for (int n = 0; n < 8; ++n) eight["u" + std::to_string(n)] = "";
   Files nine = eight;
   nine["u8"] = "";
+  const char* const notConnected =
+      "program: internal error: transfer on a unit that is not connected\n";
+  const FormatSteps& walked = kOut;  // the same program, walked
   const Case cases[] = {
       {"a read on a unit never connected",
        [] {
          i32 v = 0;
          formattedRead(5, kOut, v);
        },
-       "program: internal error: transfer on a unit that is not connected\n",
+       notConnected,
+       {}},
+      {"a write on a unit never connected",
+       [] { formattedWrite(5, kOut, i32{1}); },
+       notConnected,
+       {}},
+      {"a walked read on a unit never connected",
+       [&] {
+         i32 v = 0;
+         formattedRead(5, walked, v);
+       },
+       notConnected,
+       {}},
+      {"a walked write on a unit never connected",
+       [&] { formattedWrite(5, walked, i32{1}); },
+       notConnected,
+       {}},
+      {"an unformatted read on a unit never connected",
+       [] {
+         i32 v = 0;
+         unformattedRead(5, v);
+       },
+       notConnected,
+       {}},
+      {"a write on a number beyond those found by index",
+       [] {
+         openUnit(100, "f");
+         formattedWrite(101, kOut, i32{1});
+       },
+       notConnected,
+       {{"f", ""}}},
+      {"a read on a unit closed before it",
+       [] {
+         openUnit(3, "f");
+         formattedWrite(3, kOut, i32{1});
+         closeUnit(3);
+         i32 v = 0;
+         formattedRead(3, kOut, v);
+       },
+       notConnected,
+       {{"f", "     1\r\n"}}},
+      {"a rewind and a close of a unit never connected are ignored; it has read no record",
+       [] {
+         rewindUnit(5);
+         closeUnit(5);
+         rewindUnit(200);
+         EXPECT_EQ(unitRecordNumber(5), 0);
+       },
+       "",
        {}},
       {"a status other than UNKNOWN",
        [] { openUnit(3, "f", Form::Formatted, "SCRATCH"); },
