@@ -68,13 +68,17 @@ inline char* decimalDigits(std::uint32_t u, char* end) {
   return end - 1;
 }
 
-// How many decimal digits u has: from its bit width, then one comparison.
-inline std::size_t digitCount(std::uint32_t u) {
-  static constexpr std::uint32_t powers[10] = {1,      10,      100,      1000,      10000,
-                                               100000, 1000000, 10000000, 100000000, 1000000000};
-  const unsigned t = static_cast<unsigned>(std::bit_width(u | 1u)) * 1233 >> 12;
-  return t + 1 - (u < powers[t]);
-}
+// 10^0 to 10^10: a magnitude u fits in w columns when u < 10^w, and with a
+// minus sign when u < 10^(w - 1).
+inline constexpr std::array<std::uint64_t, 11> powersOfTen = [] {
+  std::array<std::uint64_t, 11> t{};
+  std::uint64_t p = 1;
+  for (std::uint64_t& e : t) {
+    e = p;
+    p *= 10;
+  }
+  return t;
+}();
 
 // ---------------------------------------------------------------------------
 // Input records.
@@ -196,7 +200,9 @@ inline void endRecord(FileUnit& u, const RecordView& v) {
   if (v.inPlace) {
     // Most records end right here, with CR LF; the view knows its window's
     // end.
-    if (v.windowEnd - v.e > 1 && std::memcmp(v.e, "\r\n", 2) == 0) return u.advanceTo(v.e + 2);
+    if (v.windowEnd - v.e > 1 && std::memcmp(v.e, "\r\n", 2) == 0) [[likely]] {
+      return u.advanceTo(v.e + 2);
+    }
     u.advanceTo(v.e);
   }
   const std::span<const char> w = u.window();
@@ -230,7 +236,9 @@ inline void putInt(char* d, std::size_t w, Int value) {
   const std::uint32_t u =
       v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
   if (w < widestInt<Int>) {
-    if (digitCount(u) + (v < 0) > w) {
+    // A field narrower than the widest value: one comparison tells whether
+    // this one fits (w >= 1, so the index is never negative).
+    if (u >= powersOfTen[w - (v < 0)]) {
       std::memset(d, '*', w);
       return;
     }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "recio/console.h"
@@ -73,6 +76,37 @@ TEST(FormattedWrite, IntegerEditing) {
         fileRecords(c.notation, [&](const FormatSteps& p) { formattedWrite(3, p, c.value); });
     EXPECT_EQ(got, c.record + "\r\n") << c.notation << " " << c.value;
   }
+}
+
+// An I field holds a value right-aligned when its digits and sign fit its
+// width, and asterisks otherwise: every width against the values on each
+// side of each power of ten, both signs, and the ends of both types.
+template <class Int>
+void checkFieldFit() {
+  std::vector<std::int64_t> values = {std::numeric_limits<Int>::min(),
+                                      std::numeric_limits<Int>::max()};
+  for (std::int64_t p = 1; p <= 10000000000; p *= 10) {
+    for (std::int64_t v : {p - 1, p, p + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (std::size_t w = 1; w <= 12; ++w) {
+    for (const std::int64_t v : values) {
+      if (v < std::numeric_limits<Int>::min() || v > std::numeric_limits<Int>::max()) continue;
+      const std::string digits = std::to_string(v);
+      const std::string want =
+          digits.size() <= w ? std::string(w - digits.size(), ' ') + digits : std::string(w, '*');
+      std::string got(w, ' ');
+      putInt(got.data(), w, static_cast<Int>(v));
+      EXPECT_EQ(got, want) << "I" << w << " of " << v;
+    }
+  }
+}
+
+TEST(FormattedWrite, IntegerFieldsHoldWhatFitsAndAsterisksOtherwise) {
+  checkFieldFit<i16>();
+  checkFieldFit<i32>();
 }
 
 // The digits of a value are the library's, for every value that takes the
