@@ -7,7 +7,6 @@
 // and finite.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -20,10 +19,7 @@ class LinkChain {
  public:
   enum class End : std::uint8_t { None, EndValue, NoWord, Visited };
 
-  LinkChain() {
-    links_.front() = End::NoWord;
-    links_.back() = End::NoWord;
-  }
+  LinkChain() { links_.front() = End::NoWord; }
 
   // The position of the word that the next visit reads.
   i32 linkpos() const { return linkpos_; }
@@ -48,8 +44,10 @@ class LinkChain {
       return;
     }
     const i32 next = std::abs(static_cast<i32>(value));
-    const auto look = static_cast<std::size_t>(std::min(next, storeWords + 1));
-    if (const End e = links_[look]; e != End::None) {
+    if (next > storeWords) [[unlikely]] {
+      beforeNote();
+      broken(value, End::NoWord, next);
+    } else if (const End e = links_[static_cast<std::size_t>(next)]; e != End::None) [[unlikely]] {
       beforeNote();
       broken(value, e, next);
     } else {
@@ -61,10 +59,10 @@ class LinkChain {
   // Ends the walk at linkpos() with the note that says why.
   void broken(i16 value, End why, i32 next);
 
-  // What a link meets, by its absolute value, a byte each, so that one look
-  // decides a visit: None for a word not yet visited, Visited, and NoWord
-  // for 0 and, in the last entry, every value beyond the store.
-  std::array<End, storeWords + 2> links_{};
+  // What a link within the store meets, by its absolute value, a byte each,
+  // so that one look decides a visit: None for a word not yet visited,
+  // Visited, and NoWord for 0.
+  std::array<End, storeWords + 1> links_{};
   i32 linkpos_ = 1;
   End end_ = End::None;
 };
