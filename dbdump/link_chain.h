@@ -44,10 +44,8 @@ class LinkChain {
       return;
     }
     const i32 next = std::abs(static_cast<i32>(value));
-    if (next > storeWords) [[unlikely]] {
-      beforeNote();
-      broken(value, End::NoWord, next);
-    } else if (const End e = links_[static_cast<std::size_t>(next)]; e != End::None) [[unlikely]] {
+    const End e = next > storeWords ? End::NoWord : links_[static_cast<std::size_t>(next)];
+    if (e != End::None) [[unlikely]] {
       beforeNote();
       broken(value, e, next);
     } else {

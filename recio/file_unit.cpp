@@ -33,7 +33,6 @@ FileUnit::FileUnit(Unconnected)
       canRead_(false),
       canWrite_(false),
       state_(writingBit | notWritingOn | notTailRead | notWhole),
-      connected_(false),
       diskSize_(unknownSize),
       watchFrom_(0),
       createdEmpty_(false),
@@ -132,12 +131,12 @@ void TailBuffer::grow(std::size_t n) {
 }
 
 void FileUnit::readAfterWriting() {
-  if (!connected_) unitNotConnected();
+  if (!connected()) unitNotConnected();
   writeOut(Statement::Read);
 }
 
 void FileUnit::beginWriting() {
-  if (!connected_) unitNotConnected();
+  if (!connected()) unitNotConnected();
   if (reopenPending_) reopenForWriting();
   createdEmpty_ = false;
   std::int64_t p = position();
@@ -152,7 +151,7 @@ void FileUnit::beginWriting() {
 }
 
 void FileUnit::rewindAny() {
-  if (!connected_) return;
+  if (!connected()) return;
   if (writing() && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
   headerPending_ = true;
   winBase_ = 0;

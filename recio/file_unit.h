@@ -102,7 +102,7 @@ class FileUnit {
   }
 
   UnitNumber number() const { return number_; }
-  bool connected() const { return connected_; }
+  bool connected() const;
   const std::string& name() const { return name_; }
 
   // Reading. The window holds the unread bytes available now (it may be
@@ -327,7 +327,6 @@ class FileUnit {
   bool canWrite_;
   std::uint8_t state_;  // the bits of the enum above
   bool headerPending_ = true;
-  bool connected_ = true;
   long records_ = 0;  // records begun by formatted reads
 
   // The window [rp_, re_) holds the bytes at logical offset winBase_ on.
@@ -358,5 +357,12 @@ class FileUnit {
   std::unique_ptr<char[]> line_;
   std::size_t lineCapacity_ = 0;
 };
+
+// The unit that every number without a connected file finds (unit_table.h).
+extern FileUnit theUnconnectedUnit;
+
+inline bool FileUnit::connected() const {
+  return this != &theUnconnectedUnit;
+}
 
 }  // namespace recio

@@ -10,9 +10,6 @@
 
 namespace recio {
 
-// The unit that every number without a connected file finds.
-extern FileUnit theUnconnectedUnit;
-
 struct UnitTable {
   static constexpr std::size_t maxUnits = 8;
   // Unit numbers below this one are found by their index in `numbered`.
