@@ -130,6 +130,10 @@ std::string messageWith(Failure failure, std::string_view words) {
   if (base.ends_with(said)) return std::string(base);
   std::string m;
   switch (failure) {
+    case Failure::OpenInvalid:
+      // The name and the access asked for were right; the open failed.
+      m = "the file cannot be opened: ";
+      break;
     case Failure::WriteDenied:
       m = "write refused: ";
       break;
@@ -282,17 +286,44 @@ std::string hardLinked(std::string_view path) {
   return joined(path, " has more than one name (a hard link)");
 }
 
+std::string lookFailed(std::string_view what, int osError) {
+  std::string_view words = osErrorWords(osError);
+  if (words.empty()) words = "the system gave no answer";
+  return joined("the look at ", what, " failed: ", words);
+}
+
+std::string folderOf(std::string_view path) {
+  return joined("the folder of ", path);
+}
+
 std::string plantedByOther(std::string_view path) {
   return joined(path, " belongs to another user, in a folder that others may write");
 }
 
-std::string endOfCreatedFile(std::string_view name) {
-  return joined("end of file (", name, " did not exist; it was created empty)");
+std::string endOfCreatedFile(std::string_view name, bool records) {
+  // An unformatted file that the open created holds the bytes of a file of
+  // no records once it has been read.
+  return joined("end of file (", name, " did not exist; it was created ",
+                records ? "holding no records)" : "empty)");
+}
+
+std::string inputIsScratch(std::string_view path) {
+  return joined(path, " is the input; the input cannot be the scratch file");
+}
+
+std::string_view folderGone() {
+  return "the folder that the run works in no longer exists";
 }
 
 std::string writeRefused(std::string_view name, bool folder, int openError) {
   if (folder) return joined("write refused: ", name, " is a folder");
   return joined("write refused: ", writeRefusalWords(openError));
+}
+
+std::string closeFailed(int osError) {
+  std::string_view words = osErrorWords(osError);
+  if (words.empty()) words = "the system refused it";
+  return joined("close failed: ", words);
 }
 
 }  // namespace message

@@ -94,13 +94,24 @@ const char* refusedKind(os::Kind kind);
 std::string sameFileAs(std::string_view other);
 std::string maybeSameAsStream(std::string_view path, std::string_view stream);
 std::string hardLinked(std::string_view path);
+// A look that a check needs and that failed with the error: "the look at
+// <what> failed: <words>"; what a look at the folder of a file names.
+std::string lookFailed(std::string_view what, int osError);
+std::string folderOf(std::string_view path);
 std::string plantedByOther(std::string_view path);
 // The end of a file that the open created, said so that the user learns
-// that it was missing.
-std::string endOfCreatedFile(std::string_view name);
+// that it was missing; records: an unformatted file, which its first read
+// leaves holding the bytes of a file of no records.
+std::string endOfCreatedFile(std::string_view name, bool records);
+// The scratch file that is the run's input under the same name.
+std::string inputIsScratch(std::string_view path);
+// A file that the run creates in its folder, which has gone.
+std::string_view folderGone();
 // The bytes that a unit opened for reading only cannot hand to its file:
 // its file is a folder, or the open for writing was refused with the error.
 std::string writeRefused(std::string_view name, bool folder, int openError);
+// A close that failed after every byte of the unit reached its file.
+std::string closeFailed(int osError);
 // A read of a unit that could only be opened for writing.
 inline constexpr std::string_view writeOnly = "the file cannot be read: it may only be written";
 // A transfer on a unit that the program never connected.

@@ -109,7 +109,7 @@ void FileUnit::cutHere(std::int64_t p) {
 
 void FileUnit::fail(Statement st, Failure f, int osError) {
   if (f == Failure::EndOfFile && createdEmpty_)
-    failRun(st, name_, f, message::endOfCreatedFile(name_));
+    failRun(st, name_, f, message::endOfCreatedFile(name_, form_ == Form::Unformatted));
   if (osError != 0) failRunOnError(st, name_, f, osError);
   if (f == Failure::WriteDenied) failRun(st, name_, f, refusalMessage());
   failRun(st, name_, f);
@@ -189,9 +189,9 @@ void FileUnit::endWriting() {
 
 int FileUnit::materialise() {
   if (!cut_) return 0;
-  // The old bytes are written over and then cut: a run ended from outside
-  // (Ctrl-C, a termination request) ends before the first byte or after the
-  // cut, never with new bytes followed by old ones.
+  // The old bytes are cut and the new ones written after the cut: a run
+  // ended from outside (Ctrl-C, a termination request, any signal that can
+  // be held) ends before the cut or after the last byte.
   os::holdSignals();
   int e = handOver();
   os::releaseSignals();
@@ -199,35 +199,31 @@ int FileUnit::materialise() {
 }
 
 int FileUnit::handOver() {
-  // The tail goes over the old bytes first, and the file is cut after it
-  // only if it goes on beyond: cutting a file short and writing it again
-  // costs the file system far more than writing over it.
+  // The old bytes after the cut go first, and only then is the tail
+  // written: a failure at any step leaves the old bytes as they were, or the
+  // bytes before the cut followed by the first bytes of the tail, never new
+  // bytes run into old ones. A file that already ends at the cut (a new
+  // one, or one cut before) costs no cut.
+  if (!diskTrimmed_) {
+    if (int t = trimAt(cutAt_); t != 0) return t;
+    diskTrimmed_ = true;
+  }
+  if (tail_.empty()) return 0;
   std::size_t done = 0;
-  int e = tail_.empty() ? 0 : os::writeAllAt(file_, tail_.data(), tail_.size(), cutAt_, done);
+  int e = os::writeAllAt(file_, tail_.data(), tail_.size(), cutAt_, done);
   if (diskSize_ != unknownSize) {
     diskSize_ = std::max(diskSize_, cutAt_ + static_cast<std::int64_t>(done));
   }
-  if (e != 0) {
-    // A write-out that fails before its first byte leaves the old bytes as
-    // they were; one that fails part way leaves what it wrote, cut there,
-    // never new bytes run into old ones.
-    if (done > 0 && !diskTrimmed_) trimAt(cutAt_ + static_cast<std::int64_t>(done));
-    return e;
-  }
-  // Only after the tail is all written: the old bytes after it go.
-  if (!diskTrimmed_) {
-    if (int t = trimAt(cutAt_ + static_cast<std::int64_t>(done)); t != 0) return t;
-    diskTrimmed_ = true;
-  }
-  if (!tail_.empty()) {
-    // A read window into the tail would now dangle; the bytes are on disk.
-    // A unit that writes does not look at its window.
-    if (!writing() && rp_ != nullptr && winStart_ != rbuf_) clearWindow(position());
-    cutAt_ += static_cast<std::int64_t>(tail_.size());
-    readsTail_ = false;
-    tail_.clear();
-    settle(writing(), false);
-  }
+  // A write-out that fails part way leaves its first bytes after the cut; a
+  // later one writes the whole tail there again.
+  if (e != 0) return e;
+  // A read window into the tail would now dangle; the bytes are on disk.
+  // A unit that writes does not look at its window.
+  if (!writing() && rp_ != nullptr && winStart_ != rbuf_) clearWindow(position());
+  cutAt_ += static_cast<std::int64_t>(tail_.size());
+  readsTail_ = false;
+  tail_.clear();
+  settle(writing(), false);
   return 0;
 }
 
@@ -242,9 +238,10 @@ int FileUnit::trimAt(std::int64_t end) {
   return e;
 }
 
-int FileUnit::closeFile() {
+int FileUnit::closeFile(bool& byClose) {
   int e = canWrite_ ? materialise() : 0;
   int c = os::close(file_);
+  byClose = e == 0 && c != 0;
   if (e == 0) e = c;
   file_ = os::noFile;
   return e;

@@ -226,8 +226,10 @@ class FileUnit {
     rewindAny();
   }
   // Closes the file, after handing the cut and the tail to the
-  // operating system when the unit may write; returns 0 or errno.
-  int closeFile();
+  // operating system when the unit may write; returns 0 or errno, and
+  // byClose tells that the close itself failed, after every byte was
+  // handed over.
+  int closeFile(bool& byClose);
   // Closes the file and writes nothing out: the unit of a run that
   // never reached its end.
   void abandon();

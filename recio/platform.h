@@ -38,6 +38,13 @@ int enterFolder(const std::string& path);
 // be looked at.
 enum class Kind { Missing, Plain, Folder, Link, Device, Fifo, Socket, Other };
 
+// The characters that part a name's folders from its last name.
+#ifdef _WIN32
+inline constexpr const char* folderSeparators = "/\\";
+#else
+inline constexpr const char* folderSeparators = "/";
+#endif
+
 // Whether a symbolic link can be hidden from a look at its name: on Windows
 // (under Wine, a Unix link to a missing file) the name looks missing while
 // an exclusive create finds it taken. Elsewhere a link is always seen as one.
@@ -60,9 +67,12 @@ struct Identity {
 
 // What one look at an open file tells: its kind, where it lives (when it
 // lives somewhere), how many names (hard links) it has, its size in bytes
-// and its owner. kind is Missing when the file cannot be looked at.
+// and its owner. kind is Missing when the file cannot be looked at; error is
+// then the look's own error where the system gave one (0 for a closed
+// descriptor, or a look that the system cannot make).
 struct Facts {
   Kind kind = Kind::Missing;
+  int error = 0;
   bool hasIdentity = false;
   Identity id;
   std::uint64_t names = 0;  // 0 when it cannot be told
@@ -81,10 +91,12 @@ Sameness sameFile(File a, const Facts& factsOfA, File b, const Facts& factsOfB);
 
 // Whether the open file, a plain file that its look has seen, belongs to
 // neither the user the run runs as nor the folder's owner, in a folder
-// where every user may create files (as a shared temporary folder), so that
-// it may have been put there for the run to write through. False where the
-// system has no such owners.
-bool plantedByOther(Folder folder, const Facts& file);
+// where users other than its owner may create files (a shared temporary
+// folder, or one that a group shares), so that it may have been put there
+// for the run to write through. False where the system has no such owners.
+// lookError is the error of a look at the folder that failed, when the
+// answer needed one (the answer is then true: nothing shows it is not).
+bool plantedByOther(Folder folder, const Facts& file, int& lookError);
 
 // Whether the open file is the folder's own entry of that name, not a file
 // reached through a link: true where the system cannot tell otherwise.
@@ -144,11 +156,11 @@ struct StreamFacts {
 // is: the run compares the files it opens with them.
 StreamFacts prepareProcess();
 
-// Holds the signals that end a process from outside (an interrupt, a
-// termination request, a hangup, a quit; Ctrl-C and Ctrl-Break on Windows)
-// while a file is written over in place and cut, so that a run that is ended
-// then ends after the file is whole; releaseSignals lets a held one end the
-// process.
+// Holds every signal that can end the process from outside and that can be
+// held (all but KILL and STOP, and those that a fault of the run itself
+// raises; Ctrl-C and Ctrl-Break on Windows) while a file is cut and written
+// again, so that a run that is ended then ends after the file is whole;
+// releaseSignals restores the mask, and a held signal ends the process.
 void holdSignals();
 void releaseSignals();
 

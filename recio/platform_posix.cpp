@@ -74,7 +74,13 @@ Kind kindAt(Folder folder, const std::string& name, bool followLink) {
 Facts factsOf(File file) {
   struct stat st;
   Facts f;
-  if (file < 0 || again([&] { return sys::fstat(file, &st); }) != 0) return f;
+  if (file < 0) return f;
+  if (again([&] { return sys::fstat(file, &st); }) != 0) {
+    // A closed descriptor is no file; any other failure is a look that
+    // failed, which the checks that need it refuse.
+    if (errno != EBADF) f.error = errno;
+    return f;
+  }
   f.kind = kindOfMode(st.st_mode);
   f.hasIdentity = true;
   f.id = Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -93,12 +99,17 @@ Sameness sameFile(File a, File b) {
   return sameFile(a, factsOf(a), b, factsOf(b));
 }
 
-bool plantedByOther(Folder folder, const Facts& file) {
+bool plantedByOther(Folder folder, const Facts& file, int& lookError) {
   struct stat at;
+  lookError = 0;
   if (file.owner == sys::geteuid()) return false;
-  if (again([&] { return sys::fstatat(folder, ".", &at, 0); }) != 0) return false;
-  // The folder's owner may put files there in any case.
-  return (at.st_mode & S_IWOTH) != 0 && file.owner != at.st_uid;
+  if (again([&] { return sys::fstatat(folder, ".", &at, 0); }) != 0) {
+    lookError = errno;
+    return true;
+  }
+  // The folder's owner may put files there in any case; anyone else who
+  // may write the folder (its group, or every user) may have put it there.
+  return (at.st_mode & (S_IWGRP | S_IWOTH)) != 0 && file.owner != at.st_uid;
 }
 
 bool isOwnEntry(Folder, const std::string&, File) {
@@ -205,7 +216,7 @@ StreamFacts prepareProcess() {
   Facts seen[3];
   for (int fd = 0; fd <= 2; ++fd) {
     seen[fd] = factsOf(fd);
-    if (seen[fd].kind == Kind::Missing && errno == EBADF) {
+    if (seen[fd].kind == Kind::Missing && seen[fd].error == 0) {
       int got = again([] { return sys::openat(AT_FDCWD, "/dev/null", O_RDONLY, 0); });
       if (got >= 0 && got != fd) {
         again([&] { return sys::dup2(got, fd); });
@@ -226,9 +237,13 @@ sigset_t heldFrom;
 }  // namespace
 
 void holdSignals() {
+  // Every signal but those that cannot be held and those that a fault of
+  // the run itself raises, which a held mask would turn into a hang or an
+  // end by another signal.
   sigset_t ending;
-  sigemptyset(&ending);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+  sigfillset(&ending);
+  for (int sig : {SIGKILL, SIGSTOP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+    sigdelset(&ending, sig);
   sys::sigprocmask(SIG_BLOCK, &ending, &heldFrom);
 }
 

@@ -251,8 +251,9 @@ Sameness sameFile(File a, const Facts&, File b, const Facts&) {
   return sameFile(a, b);
 }
 
-bool plantedByOther(Folder, const Facts&) {
+bool plantedByOther(Folder, const Facts&, int& lookError) {
   // Files here are shared through their access lists, not by owner and mode.
+  lookError = 0;
   return false;
 }
 

@@ -155,9 +155,9 @@ bool reasonToOpenForLess(int error) {
 }
 
 // The open of a file that exists or does not. An input, which the run only
-// reads, is opened for reading, else (a plain file that may not be read)
-// for writing only; the scratch file for reading and writing, else reading
-// only, else writing only, and never through a final symbolic link. A
+// reads, is opened for reading only; the scratch file for reading and
+// writing, else reading only, else writing only, and never through a final
+// symbolic link. A
 // missing file is created readable and writable by an exclusive create; a
 // file that appears in its place between the look and the create is opened
 // as it is found, once. A file that a look has just found missing is
@@ -191,17 +191,15 @@ Opened openFile(const RunState& s, const std::string& path, bool scratch, bool l
     // opening for less would fail the same way, or give a unit that refuses
     // what the run asks of it.
     if (!reasonToOpenForLess(error)) return Opened{};
+    // An input that may not be read is refused: the run only reads it, so
+    // it is never opened for writing.
+    if (!scratch) return Opened{};
     const int first = error;
-    if (scratch) {
-      o.canWrite = false;
-      o.writeRefusal = first;
-      error = tryOpen(s, path, os::Access::Read, false, noFollow, o.fd);
-      if (error == 0) return o;
-      if (!reasonToOpenForLess(error)) return Opened{};
-    } else if (os::kindAt(s.setup.dir, path, true) != os::Kind::Plain) {
-      // A FIFO or device opened for writing would wait for a reader.
-      return Opened{};
-    }
+    o.canWrite = false;
+    o.writeRefusal = first;
+    error = tryOpen(s, path, os::Access::Read, false, noFollow, o.fd);
+    if (error == 0) return o;
+    if (!reasonToOpenForLess(error)) return Opened{};
     o.canRead = false;
     o.canWrite = true;
     o.writeRefusal = 0;
@@ -216,9 +214,35 @@ Opened openFile(const RunState& s, const std::string& path, bool scratch, bool l
   }
 }
 
+// An open of a file of the run's folder that failed with the error. A name
+// without a folder part that cannot be created for want of a path names no
+// missing folder but the run's own, which has been removed.
+[[noreturn]] void failOpen(const std::string& path, int error) {
+  if (os::errorKind(error) == os::ErrorKind::NotFound &&
+      path.find_first_of(os::folderSeparators) == std::string::npos) {
+    failRun(Statement::Open, path, Failure::OpenNoPath, message::folderGone());
+  }
+  failRunOnError(Statement::Open, path, openFailure(error), error);
+}
+
 [[noreturn]] void refuseOpen(const std::string& path, os::File fd, const std::string& message) {
   if (fd != os::noFile) os::close(fd);
   failRun(Statement::Open, path, Failure::OpenDenied, message);
+}
+
+// A check that cannot look cannot let the file through: a look that failed
+// ends the open with a report that names it.
+void refuseUnlooked(const std::string& path, os::File fd, std::string_view what, int lookError) {
+  if (lookError == 0) return;
+  if (fd != os::noFile) os::close(fd);
+  failRun(Statement::Open, path, openFailure(lookError), message::lookFailed(what, lookError));
+}
+
+// The look at the file that an open got: every check of it needs it.
+os::Facts lookAtOpened(const std::string& path, os::File fd) {
+  os::Facts facts = os::factsOf(fd);
+  refuseUnlooked(path, fd, path, facts.error);
+  return facts;
 }
 
 // An input that is the file that standard output or standard error goes to
@@ -226,6 +250,9 @@ Opened openFile(const RunState& s, const std::string& path, bool scratch, bool l
 // any byte is written. The report goes to standard error, unless that is
 // the input too; then no word can be said without changing it.
 void refuseOutputInto(RunState& s, const std::string& path, os::File fd, const os::Facts& facts) {
+  const os::StreamFacts& streams = streamFacts(s);
+  refuseUnlooked(path, fd, message::standardOutput, streams.out.error);
+  refuseUnlooked(path, fd, message::standardError, streams.err.error);
   const bool intoOut =
       os::sameFile(fd, facts, s.setup.out, streamFacts(s).out) == os::Sameness::Same;
   const bool intoErr =
@@ -261,9 +288,9 @@ Opened openInput(RunState& s, const std::string& path) {
                       kind == ErrorKind::ReadOnlyFileSystem)) {
       failRun(Statement::Open, path, openFailure(e), message::missingAndNotCreatable(path, e));
     }
-    failRunOnError(Statement::Open, path, openFailure(e), e);
+    failOpen(path, e);
   }
-  o.facts = os::factsOf(o.fd);
+  o.facts = lookAtOpened(path, o.fd);
   if (o.facts.kind == os::Kind::Plain) {
     refuseOutputInto(s, path, o.fd, o.facts);
     o.reopenForWriting = o.canRead && !o.canWrite;
@@ -279,6 +306,7 @@ Opened openInput(RunState& s, const std::string& path) {
 // goes to.
 void refuseStream(const std::string& path, os::File fd, const os::Facts& facts, os::File stream,
                   const os::Facts& streamSeen, std::string_view streamName) {
+  refuseUnlooked(path, fd, streamName, streamSeen.error);
   switch (os::sameFile(fd, facts, stream, streamSeen)) {
     case os::Sameness::Same:
       refuseScratch(path, fd, message::sameFileAs(streamName));
@@ -315,9 +343,9 @@ Opened openScratch(RunState& s, const std::string& path) {
       refuseScratch(path, os::noFile, message::refusedKind(os::Kind::Link));
     }
     if (const char* k = message::refusedKind(here)) refuseScratch(path, os::noFile, k);
-    failRunOnError(Statement::Open, path, openFailure(e), e);
+    failOpen(path, e);
   }
-  o.facts = os::factsOf(o.fd);
+  o.facts = lookAtOpened(path, o.fd);
   const os::Kind kind = o.facts.kind;
   if (const char* what = message::refusedKind(kind)) refuseScratch(path, o.fd, what);
   if (!os::isOwnEntry(s.setup.dir, path, o.fd))
@@ -326,7 +354,9 @@ Opened openScratch(RunState& s, const std::string& path) {
     const OpenedFiles& opened = openedFiles();
     for (std::size_t i = 0; i < opened.count; ++i) {
       const OpenedFile& f = opened.files[i];
-      if (f.id == o.facts.id) refuseScratch(path, o.fd, message::sameFileAs(f.name));
+      if (f.id != o.facts.id) continue;
+      if (f.name == path) refuseOpen(path, o.fd, message::inputIsScratch(path));
+      refuseScratch(path, o.fd, message::sameFileAs(f.name));
     }
   }
   refuseStream(path, o.fd, o.facts, s.setup.out, streamFacts(s).out, message::standardOutput);
@@ -336,7 +366,9 @@ Opened openScratch(RunState& s, const std::string& path) {
       refuseOpen(path, o.fd, message::hardLinked(path));
     }
     // A file that the open created is the user's own.
-    if (!o.created && os::plantedByOther(s.setup.dir, o.facts)) {
+    int lookError = 0;
+    if (!o.created && os::plantedByOther(s.setup.dir, o.facts, lookError)) {
+      refuseUnlooked(path, o.fd, message::folderOf(path), lookError);
       refuseOpen(path, o.fd, message::plantedByOther(path));
     }
   }
@@ -365,7 +397,7 @@ Opened openReadOnly(RunState& s, const std::string& path) {
   o.canWrite = false;
   int e = tryOpen(s, path, os::Access::Read, false, false, o.fd);
   if (e == 0) {
-    o.facts = os::factsOf(o.fd);
+    o.facts = lookAtOpened(path, o.fd);
     if (o.facts.kind == os::Kind::Plain) refuseOutputInto(s, path, o.fd, o.facts);
     return o;
   }
@@ -437,11 +469,12 @@ namespace {
 bool disconnect(FileUnit* u, Failure& failure, std::string& message) {
   const bool ok = u->prepareWriteOut();
   if (!ok) message = u->refusalMessage();
-  const int e = u->closeFile();
+  bool byClose = false;
+  const int e = u->closeFile(byClose);
   removeUnit(u);
   if (ok && e == 0) return true;
   failure = ok ? writeFailure(e) : Failure::WriteDenied;
-  if (ok) message = failureMessage(failure, e);
+  if (ok) message = byClose ? message::closeFailed(e) : failureMessage(failure, e);
   return false;
 }
 

@@ -64,10 +64,7 @@ TEST(ConsoleFaults, ClosedStandardOutputIsNotHandedToACreatedInput) {
     closed.closeStdout = true;
     auto r = runIn(p.binary, dir, closed);
     EXPECT_EQ(r.status, 1);
-    EXPECT_BYTES_EQ(
-        reportSaying("READ", p.input, Failure::EndOfFile,
-                     "end of file (" + p.input + " did not exist; it was created empty)"),
-        r.err);
+    EXPECT_BYTES_EQ(reportSaying("READ", p.input, Failure::EndOfFile, endOfCreatedInput(p)), r.err);
     const bool unformatted = p.name != "maplist";
     EXPECT_EQ(contents(dir), (Folder{{p.input, unformatted ? "\x4b\x82" : ""}}));
   }

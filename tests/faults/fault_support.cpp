@@ -102,6 +102,11 @@ std::string report(std::string_view statement, std::string_view file, recio::Fai
   return reportSaying(statement, file, failure, recio::failureMessage(failure));
 }
 
+std::string endOfCreatedInput(const Program& p) {
+  return "end of file (" + p.input + " did not exist; it was created " +
+         (p.name == "maplist" ? "empty)" : "holding no records)");
+}
+
 std::map<std::string, std::string> contents(const TempDir& dir) {
   std::map<std::string, std::string> all;
   for (const auto& e : fs::directory_iterator(dir.path())) {

@@ -45,6 +45,10 @@ std::string report(std::string_view statement, std::string_view file, recio::Fai
 std::string reportSaying(std::string_view statement, std::string_view file, recio::Failure failure,
                          std::string_view message);
 
+// The end-of-file message of the first run on a missing input, which the
+// open created: empty, or (an unformatted input) holding no records.
+std::string endOfCreatedInput(const Program& p);
+
 // Every entry of the folder: a regular file with its bytes, a folder as
 // "<folder>", anything else as "<other>".
 std::map<std::string, std::string> contents(const TempDir& dir);

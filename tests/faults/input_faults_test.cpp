@@ -37,10 +37,9 @@ TEST(InputFaults, AMissingInputIsCreatedAndTheFirstRunSaysSo) {
       auto r = runIn(p.binary, dir);
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.out, "");
-      EXPECT_BYTES_EQ(run == 0 ? reportSaying("READ", p.input, Failure::EndOfFile,
-                                              "end of file (" + p.input +
-                                                  " did not exist; it was created empty)")
-                               : report("READ", p.input, Failure::EndOfFile),
+      EXPECT_BYTES_EQ(run == 0
+                          ? reportSaying("READ", p.input, Failure::EndOfFile, endOfCreatedInput(p))
+                          : report("READ", p.input, Failure::EndOfFile),
                       r.err);
       EXPECT_EQ(contents(dir), (Folder{{p.input, left}}));
     }
@@ -72,13 +71,12 @@ struct Permissions {
 };
 
 TEST(InputFaults, InputThatMayNotBeReadFailsAndStaysAsItWas) {
-  // Neither read nor written: the open is refused. Written only: the open
-  // succeeds and the first read fails; but a FIFO that may only be written
-  // is refused at its open, as opened for writing it would wait for a reader.
+  // An input is only read: one that may not be read is refused at its
+  // open, and never opened for writing, whether it may be written or not
+  // (a FIFO opened for writing would wait for a reader).
   const Permissions cases[] = {
       {"no access", 0000, "OPEN", Failure::OpenDenied, "access denied"},
-      {"write only", 0222, "READ", Failure::ReadFailure,
-       "the file cannot be read: it may only be written"},
+      {"write only", 0222, "OPEN", Failure::OpenDenied, "access denied"},
       {"a FIFO, write only", 0222, "OPEN", Failure::OpenDenied, "access denied", true},
   };
   for (const Permissions& c : cases) {

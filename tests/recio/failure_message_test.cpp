@@ -44,10 +44,10 @@ TEST(FailureMessage, EachErrorIsNamedUnderItsFailureNumber) {
       {recio::openFailure(EPERM), EPERM, "access denied"},
       {recio::openFailure(ETXTBSY), ETXTBSY, "access denied: the file is a program being run"},
       {recio::openFailure(ENAMETOOLONG), ENAMETOOLONG,
-       "invalid file name or access: the name is too long"},
+       "the file cannot be opened: the name is too long"},
       {recio::openFailure(ELOOP), ELOOP,
-       "invalid file name or access: too many levels of symbolic links"},
-      {recio::openFailure(ENXIO), ENXIO, "invalid file name or access: no such device"},
+       "the file cannot be opened: too many levels of symbolic links"},
+      {recio::openFailure(ENXIO), ENXIO, "the file cannot be opened: no such device"},
       {recio::readFailure(), EIO, "the file cannot be read: input/output error"},
       {recio::readFailure(), EISDIR, "the file cannot be read: it is a folder"},
   };

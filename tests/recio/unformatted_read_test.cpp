@@ -323,9 +323,11 @@ TEST(UnformattedRead, MissingFileIsLeftHoldingTheHeaderAndTheEndMark) {
     bool reads = then == Then::Read || then == Then::RewindRead;
     EXPECT_EQ(r.status, reads ? 1 : 0);
     // The created file's end says so; in the next run the file exists.
-    EXPECT_EQ(r.err, reads ? "\r\nrun-time error F6501: READ(morvaine.sv)\r\n"
-                             "- end of file (morvaine.sv did not exist; it was created empty)\r\n"
-                           : "");
+    EXPECT_EQ(
+        r.err,
+        reads ? "\r\nrun-time error F6501: READ(morvaine.sv)\r\n"
+                "- end of file (morvaine.sv did not exist; it was created holding no records)\r\n"
+              : "");
     EXPECT_EQ(dir.read("morvaine.sv"), "\x4B\x82");
 
     auto again = runInProcess(dir, [&] {

@@ -21,6 +21,8 @@ using testing_support::runInProcessAsOrdinaryUser;
 using testing_support::TempDir;
 
 TEST(UnitAccess, WriteOnlyFileTakesItsRecordsButFailsTheFirstRead) {
+  // A file that the run writes (an input is only read, and one that may
+  // only be written is refused at its open).
   TempDir dir;
   dir.write("wo", "old contents\r\n");
   ::chmod((dir.path() / "wo").c_str(), 0222);
@@ -28,7 +30,7 @@ TEST(UnitAccess, WriteOnlyFileTakesItsRecordsButFailsTheFirstRead) {
   auto r = runInProcessAsOrdinaryUser(dir, 0777, [] {
     static constexpr FormatProgram<"(I6)"> out;
     static constexpr FormatProgram<"(2A3)"> back;
-    openUnit(3, "wo");
+    openUnit(3, "wo", Form::Formatted, "UNKNOWN", Role::Scratch);
     formattedWrite(3, out, i16{12});
     rewindUnit(3);
     Text<3> a, b;

@@ -184,10 +184,10 @@ std::string describe(const Outcome& o) {
 
 namespace {
 
-// The first bytes of a six-character record and its line end: what a
-// write-out that fails part way leaves.
+// The first bytes of a six-character record and its line end, perhaps
+// none: what a write-out that fails after the cut leaves.
 bool isRecordPrefix(const std::string& b) {
-  if (b.empty() || b.size() > 8) return false;
+  if (b.size() > 8) return false;
   if (b.size() == 8) return isNumberRecord(b);
   for (std::size_t i = 0; i < b.size(); ++i) {
     const char c = b[i];
@@ -207,21 +207,15 @@ std::string checkFiles(const Scenario& sc, const Outcome& o) {
     auto before = sc.files.find(name);
     if (name == "temp") {
       bool fresh = before == sc.files.end() && bytes.empty();
-      // A write-out that failed part way leaves the first bytes of the
-      // record; when the cut after it failed too, the rest of the old bytes
-      // follow them. The run may have been ended from outside after that.
+      // A write-out that failed after the cut leaves the first bytes of the
+      // record, perhaps none, and never old bytes after them. The run may
+      // have been ended from outside after that.
       bool failed = o.status == 1;
       for (const mem::FiredFault& f : o.fired) {
         failed = failed || (o.status == endedStatus && f.fault.kind == mem::FaultKind::Fail);
       }
       bool partial = failed && isRecordPrefix(bytes);
-      bool uncut = false;
-      if (failed && before != sc.files.end() && bytes.size() == before->second.size()) {
-        for (std::size_t k = 1; k <= 8 && k < bytes.size() && !uncut; ++k) {
-          uncut = isRecordPrefix(bytes.substr(0, k)) && bytes.substr(k) == before->second.substr(k);
-        }
-      }
-      if (!fresh && !partial && !uncut && !isNumberRecord(bytes)) {
+      if (!fresh && !partial && !isNumberRecord(bytes)) {
         return "temp holds \"" + shown(bytes) + "\" after " + describe(o);
       }
     } else if (before == sc.files.end()) {
@@ -252,8 +246,11 @@ std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clea
   }
   auto rep = onlyReport(o.err);
   if (!rep) return "not one report: " + describe(o);
+  // A look at a standard stream that fails is met by the open that needed
+  // it, which it names.
+  const bool streamLook = c.call == mem::Call::Stat && (c.fd == 1 || c.fd == 2);
   const std::string unit = c.fd == 1 ? "CON" : c.name;
-  if (rep->file != unit) return "the report names " + rep->file + ", not " + unit;
+  if (rep->file != unit && !streamLook) return "the report names " + rep->file + ", not " + unit;
   const std::string words = wordsOf(error);
   bool named = rep->message.size() >= words.size() &&
                rep->message.compare(rep->message.size() - words.size(), words.size(), words) == 0;
@@ -265,7 +262,9 @@ std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clea
                    rep->message == "write refused: the file may only be read") ||
                   (c.call == mem::Call::Open && error == EACCES && rep->number == "6500" &&
                    rep->message == "the file cannot be read: it may only be written") ||
-                  (c.call == mem::Call::Open && error == ENOENT && rep->number == "6415");
+                  (c.call == mem::Call::Open && error == ENOENT && rep->number == "6415") ||
+                  (c.call == mem::Call::Open && error == ENOENT && rep->number == "6416" &&
+                   rep->message == "the folder that the run works in no longer exists");
   if (!named && !fallback) return "the message does not name the error: " + describe(o);
   std::vector<std::string> numbers;
   switch (c.call) {
@@ -275,6 +274,12 @@ std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clea
     case mem::Call::Read:
     case mem::Call::Seek:
       numbers = {"6500"};
+      break;
+    case mem::Call::Stat:
+    case mem::Call::StatAt:
+      // A look that an open's checks need refuses the open; the look at the
+      // size of a file that a write-out needs fails the write-out.
+      numbers = {"6412", "6414", "6422"};
       break;
     default:
       numbers = {"6422"};

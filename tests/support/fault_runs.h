@@ -58,10 +58,10 @@ std::string describe(const Outcome& o);
 bool sameRun(const Outcome& a, const Outcome& b);
 
 // What must hold of every run, whatever its faults: the input files keep
-// their bytes, "temp" holds its old bytes or one record of six characters
-// (when it did not exist, nothing yet; after a failed write-out, the first
-// bytes of the record; after a failed cut, the record over the old bytes),
-// no other file appears, no descriptor stays open. A run ended from outside
+// their bytes, "temp" holds exactly its old bytes, one record of six
+// characters, or (when it did not exist, or after a failed write-out) the
+// first bytes of the record, perhaps none; no other file appears, no
+// descriptor stays open. A run ended from outside
 // leaves "temp" with its old bytes or one whole record, never a mix. Returns
 // what is wrong, or nothing.
 std::string checkFiles(const Scenario& sc, const Outcome& o);

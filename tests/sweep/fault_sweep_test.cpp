@@ -4,13 +4,14 @@
 // fails ends the run with status 1 and one report, on the unit that made the
 // call, whose message names the error (a console whose reader has gone ends
 // it quietly), unless the failure cannot change the outcome and the run is
-// exactly the clean one. A call that is interrupted or moves fewer bytes than
+// exactly the clean one; a look that a check needs refuses the open that
+// needed it. A call that is interrupted or moves fewer bytes than
 // asked changes nothing: output, report, status and files are the clean
 // run's. A run ended at a call, as a signal ends it, leaves the files as
 // they stood, with "temp" its old bytes or one whole record. Whatever
-// happens, the input keeps its bytes, "temp" holds its old bytes or one
-// record of six characters (after a failed write-out, its first bytes), and
-// no descriptor stays open.
+// happens, the input keeps its bytes, "temp" holds exactly its old bytes,
+// one record of six characters, or (after a failed write-out) the first
+// bytes of the record, and no descriptor stays open.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -97,7 +98,7 @@ Sweep sweep(const Scenario& sc) {
       ++s.runs;
       std::string fault = std::string("fails with ") + errorName(e);
       note(n, c, fault.c_str(), checkFiles(sc, o));
-      if (c.fd == 2) {
+      if (c.fd == 2 && c.call != mem::Call::Stat) {
         // Standard error itself: the run goes on as it would have.
         if (o.status != clean.status || o.out != clean.out) {
           note(n, c, fault.c_str(), "the run differs: " + describe(o));
