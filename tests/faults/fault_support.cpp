@@ -169,4 +169,13 @@ RunResult runWithFileLimit(const Program& p, const TempDir& dir, int limit) {
   return testing_support::runIn(p.binary, dir);
 }
 
+RunResult runWithSignalInWriteOut(const Program& p, const TempDir& dir, int signal) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ScopedEnv sanitizer("ASAN_OPTIONS",
+                      std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+  ScopedEnv preload("LD_PRELOAD", runnableByAnyone(SIGNAL_PRELOAD));
+  ScopedEnv value("MORV_RAISE", std::to_string(signal));
+  return testing_support::runIn(p.binary, dir);
+}
+
 }  // namespace faults

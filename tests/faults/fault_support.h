@@ -65,4 +65,9 @@ RunResult normalRun(const Program& p);
 // through a preloaded library copied to a path that LD_PRELOAD takes whole.
 RunResult runWithFileLimit(const Program& p, const TempDir& dir, int limit);
 
+// Runs the program with the signal sent to it right after each cut and each
+// positioned write of "temp", inside the write-out of the scratch file,
+// through a preloaded library as above (core dumps off).
+RunResult runWithSignalInWriteOut(const Program& p, const TempDir& dir, int signal);
+
 }  // namespace faults

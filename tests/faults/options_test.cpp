@@ -140,3 +140,24 @@ TEST(Options, AFileThatIsNotThereIsReportedAndNotCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, DbdumpGivenItsScratchFileAsItsInputSaysSo) {
+  // dbdump -f temp: the input is read whole, and the scratch file's open
+  // refuses the same file, saying that the input cannot be the scratch file.
+  const Program& db = program("dbdump");
+  const RunResult normal = normalRun(db);
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  TempDir dir;
+  dir.write("temp", db.bytes);
+  RunResult r = runIn(db.binary, dir, withArguments({"-f", "temp"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_BYTES_EQ(normal.out.substr(0, normal.out.find("\r\n\f\b \rlines")) + "\r\n", r.out);
+  EXPECT_BYTES_EQ(reportSaying("OPEN", "temp", Failure::OpenDenied,
+                               "temp is the input; the input cannot be the scratch file"),
+                  r.err);
+  EXPECT_TRUE(contents(dir) == (Folder{{"temp", db.bytes}}));
+}
+
+}  // namespace

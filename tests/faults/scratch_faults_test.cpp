@@ -203,9 +203,10 @@ TEST(ScratchFaults, TempThatIsNotAPlainFileOfItsOwnIsRefusedAtItsOpen) {
 }
 
 TEST(ScratchFaults, AnotherUsersTempInAFolderOpenToAllIsRefused) {
-  // In a folder where every user may create files, a "temp" that belongs to
-  // neither the user who runs dbdump nor the folder's owner may have been
-  // put there to be written through: refused, even for root and at mode 444.
+  // In a folder where users other than its owner may create files (every
+  // user, or its group), a "temp" that belongs to neither the user who runs
+  // dbdump nor the folder's owner may have been put there to be written
+  // through: refused, even for root and at mode 444.
   // The folder's own files and the user's own are used as ever. Only root
   // can give a file to another user, so the rows need root.
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give temp to another user";
@@ -230,6 +231,12 @@ TEST(ScratchFaults, AnotherUsersTempInAFolderOpenToAllIsRefused) {
       {"a user, the folder owner's temp, folder open to all", 0777, 0, 0666, false, false},
       {"root, a user's temp, folder only root may write", 0755, testing_support::kNobody, 0666,
        true, false},
+      // A folder that a group shares (a project folder): its members other
+      // than the owner may have put the file there as well.
+      {"root, a user's temp, folder its group may write", 02775, testing_support::kNobody, 0666,
+       true, true},
+      {"root, a user's temp, folder only its owner and group may use", 0770,
+       testing_support::kNobody, 0666, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -193,3 +193,78 @@ TEST(FaultSweep, AWriteOutThatFailsPartWayLeavesTheFirstBytesOfTheRecordCutThere
 }
 
 }  // namespace
+
+namespace {
+
+// The call of the clean run that is the nth of its kind on the name.
+long callOf(const Scenario& sc, mem::Call call, const std::string& name, int nth = 1) {
+  runOnce(sc, {}, true);
+  long n = 0;
+  for (const mem::CallRecord& c : mem::log()) {
+    ++n;
+    if (c.call == call && c.name == name && --nth == 0) return n;
+  }
+  return 0;
+}
+
+struct Said {
+  const char* title;
+  Scenario scenario;
+  mem::Call call;
+  const char* name;  // the entry the call is made on
+  int error;
+  const char* report;  // standard error, whole
+};
+
+TEST(FaultSweep, EachFailureSaysWhatFailedAndLeavesTempWhole) {
+  // A look that a check needs refuses the open and names the look; a cut of
+  // "temp" that fails leaves its old bytes; a failing close of an input
+  // says that the close failed; an input whose open fails for a cause of
+  // the device says that it cannot be opened; the create of a file in a
+  // folder that has gone says so.
+  const std::string oldTemp = "an old scratch file, longer\r\n";
+  const Scenario maplistRun{
+      "maplist", [] { maplist::run(); }, {{"morvdat.asc", example("morvdat.asc")}}};
+  const Scenario dbdumpOverOld{"dbdump, an old temp",
+                               [] { dbdump::run(); },
+                               {{"mv.dat", example("mv.dat")}, {"temp", oldTemp}}};
+  const Scenario dbdumpNoTemp{
+      "dbdump, no temp", [] { dbdump::run(); }, {{"mv.dat", example("mv.dat")}}};
+  const Said cases[] = {
+      {"input's look", maplistRun, mem::Call::Stat, "morvdat.asc", EIO,
+       "\r\nrun-time error F6412: OPEN(morvdat.asc)\r\n"
+       "- the look at morvdat.asc failed: input/output error\r\n"},
+      {"standard output's look", maplistRun, mem::Call::Stat, "standard output", EIO,
+       "\r\nrun-time error F6412: OPEN(morvdat.asc)\r\n"
+       "- the look at standard output failed: input/output error\r\n"},
+      {"temp's look", dbdumpOverOld, mem::Call::Stat, "temp", EIO,
+       "\r\nrun-time error F6412: OPEN(temp)\r\n"
+       "- the look at temp failed: input/output error\r\n"},
+      {"temp's cut", dbdumpOverOld, mem::Call::Cut, "temp", EIO,
+       "\r\nrun-time error F6422: CLOSE(temp)\r\n- write failed: input/output error\r\n"},
+      {"input's close", maplistRun, mem::Call::Close, "morvdat.asc", EIO,
+       "\r\nrun-time error F6422: CLOSE(morvdat.asc)\r\n- close failed: input/output error\r\n"},
+      {"input's open", maplistRun, mem::Call::Open, "morvdat.asc", EIO,
+       "\r\nrun-time error F6412: OPEN(morvdat.asc)\r\n"
+       "- the file cannot be opened: input/output error\r\n"},
+      {"temp's create in a removed folder", dbdumpNoTemp, mem::Call::Open, "temp", ENOENT,
+       "\r\nrun-time error F6416: OPEN(temp)\r\n"
+       "- the folder that the run works in no longer exists\r\n"},
+  };
+  for (const Said& c : cases) {
+    SCOPED_TRACE(c.title);
+    const long n = callOf(c.scenario, c.call, c.name);
+    ASSERT_NE(n, 0);
+    const Outcome o = runOnce(c.scenario, {{n, mem::FaultKind::Fail, c.error}}, false);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, c.report);
+    EXPECT_EQ(checkFiles(c.scenario, o), "");
+    // "temp" keeps its old bytes whenever the failure came before its
+    // write-out could begin.
+    if (c.scenario.files.contains("temp")) {
+      EXPECT_FALSE(o.files.at("temp").has_value());
+    }
+  }
+}
+
+}  // namespace
