@@ -217,27 +217,138 @@ std::string_view label(Statement st) {
   return ": (";
 }
 
+// The length of the well-formed UTF-8 sequence of a printable character
+// that starts the text (with a byte of 0x80 or more), or 0. Overlong forms,
+// surrogates, code points past U+10FFFF and the C1 controls (C2 80 to C2 9F)
+// are not such sequences.
+std::size_t printableSequence(std::string_view text) {
+  const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(0);
+  unsigned low = 0x80;  // the range of the second byte
+  unsigned high = 0xBF;
+  std::size_t length = 4;
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  if (lead < 0xE0) {
+    length = 2;
+    if (lead == 0xC2) low = 0xA0;
+  } else if (lead < 0xF0) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else {
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// The number of bytes at the start of the text that are shown as they are.
+std::size_t shownAsTheyAre(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      ++i;
+    } else if (std::size_t n = c < 0x80 ? 0 : printableSequence(text.substr(i))) {
+      i += n;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+// The escape that shows the byte: "\n", "\e", "\x1f".
+std::string_view escapeOf(unsigned char c, char (&buffer)[4]) {
+  static constexpr std::string_view letters = "abtnvfr";  // bytes 7 to 13
+  buffer[0] = '\\';
+  if (c >= 7 && c <= 13) {
+    buffer[1] = letters[c - 7];
+    return {buffer, 2};
+  }
+  if (c == 0x1B) {
+    buffer[1] = 'e';
+    return {buffer, 2};
+  }
+  static constexpr std::string_view hex = "0123456789abcdef";
+  buffer[1] = 'x';
+  buffer[2] = hex[c >> 4];
+  buffer[3] = hex[c & 15];
+  return {buffer, 4};
+}
+
+// Calls put with each piece of the text as shown: the runs of bytes shown as
+// they are, and the escape of each byte between them.
+template <class Put>
+void forEachShownPiece(std::string_view text, Put put) {
+  char buffer[4];
+  while (!text.empty()) {
+    const std::size_t n = shownAsTheyAre(text);
+    if (n > 0) put(text.substr(0, n));
+    if (n == text.size()) return;
+    put(escapeOf(static_cast<unsigned char>(text[n]), buffer));
+    text.remove_prefix(n + 1);
+  }
+}
+
+// A text that a line on standard error shows escaped, with the size it is
+// shown in. Each escape is longer than its byte, so a text shown in its own
+// size holds no escape and is copied as it is.
+struct Shown {
+  explicit Shown(std::string_view t) : text(t) {
+    forEachShownPiece(text, [this](std::string_view piece) { size += piece.size(); });
+  }
+  std::string_view text;
+  std::size_t size = 0;
+};
+
+std::size_t sizeOf(std::string_view part) {
+  return part.size();
+}
+std::size_t sizeOf(const Shown& part) {
+  return part.size;
+}
+void append(std::string& s, std::string_view part) {
+  s.append(part);
+}
+void append(std::string& s, const Shown& part) {
+  if (part.size == part.text.size()) {
+    s.append(part.text);
+  } else {
+    forEachShownPiece(part.text, [&s](std::string_view piece) { s.append(piece); });
+  }
+}
+
 // The pieces, one after another.
 template <class... Parts>
 std::string joined(const Parts&... parts) {
   std::string s;
-  s.reserve((std::string_view(parts).size() + ...));
-  (s.append(std::string_view(parts)), ...);
+  s.reserve((sizeOf(parts) + ...));
+  (append(s, parts), ...);
   return s;
 }
 
 }  // namespace
 
+std::string shownName(std::string_view name) {
+  return joined(Shown(name));
+}
+
 std::string reportText(Statement statement, std::string_view fileName, Failure failure,
                        std::string_view message) {
   char num[8];
   auto res = std::to_chars(num, num + sizeof num, static_cast<int>(failure));
-  return joined("\r\nrun-time error F", std::string_view(num, res.ptr), label(statement), fileName,
-                ")\r\n- ", message.empty() ? failureMessage(failure) : message, "\r\n");
+  return joined("\r\nrun-time error F", std::string_view(num, res.ptr), label(statement),
+                Shown(fileName), ")\r\n- ",
+                Shown(message.empty() ? failureMessage(failure) : message), "\r\n");
 }
 
 std::string noteText(std::string_view program, std::string_view message) {
-  return joined(program, ": ", message, "\n");
+  return joined(program, ": ", Shown(message), "\n");
 }
 
 namespace message {
@@ -329,8 +440,8 @@ std::string closeFailed(int osError) {
 }  // namespace message
 
 std::string usageErrorLine(std::string_view program, std::string_view what, bool hint) {
-  if (!hint) return joined(program, ": ", what, "\n");
-  return joined(program, ": ", what, " (try '", program, " --help')\n");
+  if (!hint) return joined(program, ": ", Shown(what), "\n");
+  return joined(program, ": ", Shown(what), " (try '", program, " --help')\n");
 }
 
 std::string answerRefusedLine(std::string_view program, std::string_view what, int osError) {

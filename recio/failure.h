@@ -60,6 +60,22 @@ std::string_view writeRefusalWords(int openError);
 // then ends the run quietly.
 bool readerGone(int osError);
 
+// A name (of a file, of a folder, or an argument of the command line) as the
+// lines on standard error show it: printable ASCII (a backslash too) and
+// well-formed UTF-8 of printable characters as they are, every other byte
+// escaped, so that no byte of a name moves the cursor, ends a line or speaks
+// to the terminal: \a \b \t \n \v \f \r, \e for ESC, and \xHH in
+// lower-case hexadecimal for the rest (the other C0 controls, DEL, each byte
+// of a C1 control U+0080 to U+009F, and each byte that is not well-formed
+// UTF-8). What it gives is shown unchanged again.
+std::string shownName(std::string_view name);
+
+// The report, a note and a usage error (reportText, noteText and
+// usageErrorLine) show the names and messages they are given as shownName
+// does: a message that embeds a name (those of namespace message,
+// argumentFault, folderRefused, a program's note) holds it as it is, and the
+// line shows it escaped. A text of printable bytes is copied as it is.
+
 // The text of the run-time error report for a failure of the statement on
 // the named file: a line end, "run-time error F<number>: <STATEMENT>(<file>)",
 // a line end, "- <message>" and a line end. An empty message is the

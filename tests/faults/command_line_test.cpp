@@ -18,6 +18,12 @@ using testing_support::runIn;
 
 namespace fs = std::filesystem;
 
+// A name with bytes that a terminal acts on (ESC starting a title and a
+// colour, BEL, a line feed) and a byte that is not UTF-8, and how standard
+// error shows it.
+const std::string wildName = "\x1b]0;X\a\x1b[31mRED\nline\xff";
+const std::string wildShown = "\\e]0;X\\a\\e[31mRED\\nline\\xff";
+
 // The files each program's help text tells about.
 std::vector<std::string> filesNamedInHelp(const Program& p) {
   if (p.name == "dbdump") return {p.input, "temp"};
@@ -124,6 +130,12 @@ TEST(CommandLine, AWrongCommandLineIsOneLineNamingTheWrongArgumentAndTouchesNoFi
         {{"-C"}, "option '-C' needs a folder name"},
         {{"--directory="}, "option '--directory=' needs a folder name, not an empty one"},
         {{"-C.", "--directory", "."}, "option '--directory': a folder is given twice"},
+        // An argument is shown with its control bytes escaped, on the one line.
+        {{wildName}, "unexpected argument '" + wildShown + "'"},
+        {{"--", "caf\xc3\xa9\tx"}, "unexpected argument 'caf\xc3\xa9\\tx'"},
+        {{"--" + wildName}, "unknown option '--" + wildShown + "'"},
+        {{"-f", "x", "--file=" + wildName},
+         "option '--file=" + wildShown + "': a file is given twice"},
     };
     for (bool inputThere : {false, true}) {
       for (const Case& c : cases) {
@@ -150,6 +162,7 @@ TEST(CommandLine, AFolderThatCannotBeEnteredIsAUsageErrorThatSaysWhy) {
     struct Case {
       std::string folder;
       std::string why;
+      std::string shown = {};  // how the line shows the folder, when not as given
     };
     const Case cases[] = {
         {"missing", "it does not exist"},
@@ -157,12 +170,15 @@ TEST(CommandLine, AFolderThatCannotBeEnteredIsAUsageErrorThatSaysWhy) {
         {p.input + "/data", "a part of the path is not a folder"},
         {"loop", "too many levels of symbolic links"},
         {std::string(5000, 'd'), "the name is too long"},
+        {wildName, "it does not exist", wildShown},
+        {p.input + "/" + wildName, "a part of the path is not a folder", p.input + "/" + wildShown},
     };
     for (const Case& c : cases) {
       auto r = runIn(p.binary, dir, withArguments({"-C", c.folder, "--json"}));
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.out, "");
-      EXPECT_BYTES_EQ(p.name + ": cannot work in '" + c.folder + "' (option -C): " + c.why + "\n",
+      const std::string& shown = c.shown.empty() ? c.folder : c.shown;
+      EXPECT_BYTES_EQ(p.name + ": cannot work in '" + shown + "' (option -C): " + c.why + "\n",
                       r.err);
       EXPECT_EQ(contents(dir), (Folder{{p.input, p.bytes}, {"loop", "<other>"}}));
     }

@@ -139,6 +139,30 @@ TEST(Options, AFileThatIsNotThereIsReportedAndNotCreated) {
   }
 }
 
+TEST(Options, AFileNamedWithControlBytesIsShownEscapedInTheReport) {
+  // ESC starting a title and a colour, BEL, a line feed, a C1 control and a
+  // byte that is not UTF-8; the UTF-8 of "café" is shown as it is.
+  const std::string name = "\x1b]0;X\a\x1b[31mRED\ncaf\xc3\xa9\xc2\x9b\xff";
+  const std::string shown = "\\e]0;X\\a\\e[31mRED\\ncaf\xc3\xa9\\xc2\\x9b\\xff";
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    RunResult missing = runIn(p.binary, dir, withArguments({"-f", name}));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_BYTES_EQ(reportSaying("OPEN", shown, Failure::OpenNoPath, shown + " does not exist"),
+                    missing.err);
+    EXPECT_EQ(contents(dir), Folder{});
+    // An empty file fails at its first read, which names it too.
+    dir.write(name, "");
+    RunResult empty = runIn(p.binary, dir, withArguments({"--json", "--file=" + name}));
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_BYTES_EQ(report("READ", shown, Failure::EndOfFile), empty.err);
+    EXPECT_EQ(contents(dir), (Folder{{name, ""}}));
+  }
+}
+
 }  // namespace
 
 namespace {
