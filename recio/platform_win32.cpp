@@ -83,11 +83,104 @@ std::wstring pathIn(Folder folder, const std::string& name) {
   return folders()[static_cast<std::size_t>(folder)] + L'\\' + w;
 }
 
+// The final path of the open file ("\\?\C:\games\temp"), empty when the
+// system does not give it.
+std::wstring finalPathOf(HANDLE h) {
+  std::wstring p(MAX_PATH, L'\0');
+  DWORD n = ::GetFinalPathNameByHandleW(h, p.data(), static_cast<DWORD>(p.size()), 0);
+  if (n >= p.size()) {
+    p.resize(n + 1);
+    n = ::GetFinalPathNameByHandleW(h, p.data(), static_cast<DWORD>(p.size()), 0);
+  }
+  if (n == 0 || n >= p.size()) return {};
+  p.resize(n);
+  return p;
+}
+
+bool samePath(const std::wstring& a, const std::wstring& b) {
+  return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The final path of the folder's own entry of the name, whatever is there;
+// empty for a name with a folder part, or when the system does not give the
+// folder's final path.
+std::wstring ownPathOf(Folder folder, const std::string& name) {
+  if (name.find_first_of("/\\:") != std::string::npos) return {};
+  const std::wstring at =
+      folder == currentFolder || folder < 0 || static_cast<std::size_t>(folder) >= folders().size()
+          ? std::wstring(L".")
+          : folders()[static_cast<std::size_t>(folder)];
+  HANDLE f = ::CreateFileW(at.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return {};
+  std::wstring own = finalPathOf(f);
+  ::CloseHandle(f);
+  if (own.empty()) return {};
+  if (own.back() != L'\\') own += L'\\';
+  return own + wide(name);
+}
+
 Kind kindOfAttributes(DWORD a, bool followLink) {
   if (!followLink && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Kind::Link;
   if ((a & FILE_ATTRIBUTE_DIRECTORY) != 0) return Kind::Folder;
   if ((a & FILE_ATTRIBUTE_DEVICE) != 0) return Kind::Device;
   return Kind::Plain;
+}
+
+// The kind of what an open handle reaches; Missing when it cannot be told.
+Kind kindOfHandle(HANDLE h, bool followLink) {
+  switch (::GetFileType(h)) {
+    case FILE_TYPE_CHAR:
+      return Kind::Device;
+    case FILE_TYPE_PIPE:
+      return Kind::Fifo;
+    case FILE_TYPE_DISK:
+      break;
+    default:
+      return Kind::Other;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileInformationByHandle(h, &info) == 0) return Kind::Missing;
+  return kindOfAttributes(info.dwFileAttributes, followLink);
+}
+
+// No such device: the error of an open of a socket file under Wine, which
+// not every compiler's headers name.
+constexpr DWORD noSuchDevice = 433;
+
+// The kind of the name, told by opening it to be looked at only: neither
+// read nor written, and never followed where the system can open a link
+// itself. Where it cannot (Wine opens what a Unix symbolic link leads to),
+// a name whose opened file is not the folder's own entry is a link.
+Kind kindByOpening(Folder folder, const std::string& name, const std::wstring& p, bool followLink) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE h = ::CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, flags, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    // A name there that even this open refuses as no device is a socket
+    // file (or a link to one: Wine cannot tell the two apart).
+    return ::GetLastError() == noSuchDevice ? Kind::Socket : Kind::Missing;
+  }
+  Kind k = Kind::Missing;
+  if (!followLink) {
+    const std::wstring got = finalPathOf(h);
+    const std::wstring own = ownPathOf(folder, name);
+    if (!got.empty() && !own.empty() && !samePath(got, own)) k = Kind::Link;
+  }
+  if (k == Kind::Missing) k = kindOfHandle(h, followLink);
+  ::CloseHandle(h);
+  return k;
+}
+
+// The tag of the reparse point of that name (what kind of link it is); 0
+// when it cannot be told.
+DWORD reparseTagOf(const std::wstring& p) {
+  WIN32_FIND_DATAW found;
+  HANDLE f = ::FindFirstFileW(p.c_str(), &found);
+  if (f == INVALID_HANDLE_VALUE) return 0;
+  ::FindClose(f);
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? found.dwReserved0 : 0;
 }
 
 }  // namespace
@@ -115,18 +208,18 @@ int enterFolder(const std::string& path) {
 Kind kindAt(Folder folder, const std::string& name, bool followLink) {
   std::wstring p = pathIn(folder, name);
   DWORD a = ::GetFileAttributesW(p.c_str());
-  if (a == INVALID_FILE_ATTRIBUTES) return Kind::Missing;
-  if (followLink && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    // What the link leads to: a link whose target is missing is missing.
-    HANDLE h = ::CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return Kind::Missing;
-    BY_HANDLE_FILE_INFORMATION info;
-    Kind k = ::GetFileInformationByHandle(h, &info) != 0
-                 ? kindOfAttributes(info.dwFileAttributes, true)
-                 : Kind::Missing;
-    ::CloseHandle(h);
-    return k;
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    // Wine gives no attributes for a device, a FIFO or a socket file, nor
+    // for a link to one: what is there is opened to be looked at.
+    const DWORD e = ::GetLastError();
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return Kind::Missing;
+    return kindByOpening(folder, name, p, followLink);
+  }
+  if ((a & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    // A socket file of the local domain is a reparse point of its own tag.
+    if (reparseTagOf(p) == IO_REPARSE_TAG_AF_UNIX) return Kind::Socket;
+    // What a link leads to: a link whose target is missing is missing.
+    if (followLink) return kindByOpening(folder, name, p, true);
   }
   return kindOfAttributes(a, followLink);
 }
@@ -136,20 +229,7 @@ namespace {
 // The kind of an open file; Missing when it cannot be told.
 Kind kindOf(File file) {
   Entry* e = entryOf(file);
-  if (e == nullptr) return Kind::Missing;
-  switch (::GetFileType(e->handle)) {
-    case FILE_TYPE_CHAR:
-      return Kind::Device;
-    case FILE_TYPE_PIPE:
-      return Kind::Fifo;
-    case FILE_TYPE_DISK:
-      break;
-    default:
-      return Kind::Other;
-  }
-  BY_HANDLE_FILE_INFORMATION info;
-  if (::GetFileInformationByHandle(e->handle, &info) == 0) return Kind::Missing;
-  return kindOfAttributes(info.dwFileAttributes, false);
+  return e == nullptr ? Kind::Missing : kindOfHandle(e->handle, false);
 }
 
 // The identity of a file on a disk. The file-id information is asked first:
@@ -171,25 +251,6 @@ bool identityOfHandle(HANDLE h, Identity& id) {
   id = Identity{info.dwVolumeSerialNumber,
                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   return true;
-}
-
-// The final path of the open file ("\\?\C:\games\temp"), empty when the
-// system does not give it.
-std::wstring finalPathOf(HANDLE h) {
-  std::wstring p(MAX_PATH, L'\0');
-  DWORD n = ::GetFinalPathNameByHandleW(h, p.data(), static_cast<DWORD>(p.size()), 0);
-  if (n >= p.size()) {
-    p.resize(n + 1);
-    n = ::GetFinalPathNameByHandleW(h, p.data(), static_cast<DWORD>(p.size()), 0);
-  }
-  if (n == 0 || n >= p.size()) return {};
-  p.resize(n);
-  return p;
-}
-
-bool samePath(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // The identity of an open file; false when it has none (a pipe, a console,
@@ -263,19 +324,8 @@ bool isOwnEntry(Folder folder, const std::string& name, File file) {
   Entry* e = entryOf(file);
   if (e == nullptr) return true;
   const std::wstring got = finalPathOf(e->handle);
-  std::wstring at =
-      folder == currentFolder || folder < 0 || static_cast<std::size_t>(folder) >= folders().size()
-          ? std::wstring(L".")
-          : folders()[static_cast<std::size_t>(folder)];
-  HANDLE f = ::CreateFileW(at.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return true;
-  std::wstring own = finalPathOf(f);
-  ::CloseHandle(f);
-  if (got.empty() || own.empty()) return true;
-  if (own.back() != L'\\') own += L'\\';
-  own += wide(name);
-  return samePath(got, own);
+  const std::wstring own = ownPathOf(folder, name);
+  return got.empty() || own.empty() || samePath(got, own);
 }
 
 int openAt(Folder folder, const std::string& name, const OpenOptions& options, File& file) {
@@ -481,8 +531,11 @@ ErrorKind errorKind(int error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
       return ErrorKind::Locked;
-    case ERROR_BROKEN_PIPE:
+    // The reader of a pipe has gone: the pipe is closed (Wine says so of a
+    // pipe whose reader has ended), being closed, or broken.
+    case ERROR_PIPE_NOT_CONNECTED:
     case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
       return ErrorKind::ReaderGone;
     case ERROR_DIRECTORY:
       return ErrorKind::IsFolder;
@@ -492,6 +545,8 @@ ErrorKind errorKind(int error) {
       return ErrorKind::TooManyLinks;
     case ERROR_TOO_MANY_OPEN_FILES:
       return ErrorKind::TooManyOpen;
+    case noSuchDevice:
+      return ErrorKind::NoDevice;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
       return ErrorKind::NotFound;

@@ -86,6 +86,8 @@ TEST(FailureMessage, EachWindowsErrorIsNamedUnderItsFailureNumber) {
       {recio::writeFailure(ERROR_ACCESS_DENIED), ERROR_ACCESS_DENIED,
        "write refused: access denied"},
       {recio::readFailure(), ERROR_DIRECTORY, "the file cannot be read: it is a folder"},
+      // No such device: what Wine's open of a socket file gives.
+      {recio::openFailure(433), 433, "invalid file name or access: no such device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -96,8 +98,10 @@ TEST(FailureMessage, EachWindowsErrorIsNamedUnderItsFailureNumber) {
   EXPECT_EQ(recio::writeFailure(ERROR_SHARING_VIOLATION), Failure::WriteDenied);
   EXPECT_EQ(recio::writeFailure(ERROR_DISK_FULL), Failure::WriteDiskFull);
   EXPECT_EQ(recio::consoleErrorWords(ERROR_INVALID_HANDLE), "standard output is closed");
-  EXPECT_TRUE(recio::readerGone(ERROR_BROKEN_PIPE));
-  EXPECT_TRUE(recio::readerGone(ERROR_NO_DATA));
+  // A pipe whose reader has gone, as Wine and Windows say it.
+  for (int gone : {ERROR_PIPE_NOT_CONNECTED, ERROR_NO_DATA, ERROR_BROKEN_PIPE}) {
+    EXPECT_TRUE(recio::readerGone(gone)) << gone;
+  }
 }
 
 #endif
