@@ -148,6 +148,13 @@ struct StreamFacts {
   Facts err;
 };
 
+// The program's arguments as the layer takes names: UTF-8 text. Windows
+// hands a program its command line as UTF-16, which is made UTF-8 here
+// (the C runtime's argv would hold it in the system's code page); elsewhere
+// the arguments are the bytes given, and argv itself is returned. The text
+// lives as long as the process.
+char** programArguments(int argc, char** argv);
+
 // Makes the process ready for a run: a standard stream that is closed when
 // the program starts keeps its number reserved (so that no file opened later
 // takes it), and a write to a pipe whose reader has gone, or past the

@@ -208,6 +208,10 @@ int close(File file) {
   return 0;
 }
 
+char** programArguments(int, char** argv) {
+  return argv;
+}
+
 StreamFacts prepareProcess() {
   // A standard stream that is closed when the program starts is given a
   // descriptor on /dev/null opened for reading only: the next file opened

@@ -8,7 +8,12 @@
 #endif
 #include <windows.h>
 
+// After windows.h, which it needs.
+#include <shellapi.h>
+
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "recio/platform.h"
@@ -490,6 +495,30 @@ BOOL WINAPI onConsoleControl(DWORD event) {
 }
 
 }  // namespace
+
+char** programArguments(int argc, char** argv) {
+  int n = 0;
+  wchar_t** given = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+  if (given == nullptr || n != argc) {
+    if (given != nullptr) ::LocalFree(given);
+    return argv;
+  }
+  static std::vector<std::string> text;
+  static std::vector<char*> pointers;
+  text.assign(static_cast<std::size_t>(n), std::string());
+  for (int i = 0; i < n; ++i) {
+    const int len = static_cast<int>(std::wcslen(given[i]));
+    const int k = ::WideCharToMultiByte(CP_UTF8, 0, given[i], len, nullptr, 0, nullptr, nullptr);
+    std::string& t = text[static_cast<std::size_t>(i)];
+    t.resize(static_cast<std::size_t>(k));
+    ::WideCharToMultiByte(CP_UTF8, 0, given[i], len, t.data(), k, nullptr, nullptr);
+  }
+  ::LocalFree(given);
+  pointers.clear();
+  for (std::string& t : text) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers.data();
+}
 
 StreamFacts prepareProcess() {
   // No signal stands in for a failing write here, and a missing standard

@@ -174,6 +174,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   s.programName = info.name;
   RunSetup setup;
   if (argc > 1) {
+    argv = os::programArguments(argc, argv);
     const CommandLine c = readCommandLine(argc, argv);
     if (!c.wrong.empty()) {
       writeUsageError(info, c.wrong, true);

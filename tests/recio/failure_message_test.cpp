@@ -87,7 +87,7 @@ TEST(FailureMessage, EachWindowsErrorIsNamedUnderItsFailureNumber) {
        "write refused: access denied"},
       {recio::readFailure(), ERROR_DIRECTORY, "the file cannot be read: it is a folder"},
       // No such device: what Wine's open of a socket file gives.
-      {recio::openFailure(433), 433, "invalid file name or access: no such device"},
+      {recio::openFailure(433), 433, "the file cannot be opened: no such device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
