@@ -225,11 +225,11 @@ std::string joined(const Parts&... parts) {
 }  // namespace
 
 std::string reportText(Statement statement, std::string_view fileName, Failure failure,
-                       std::string_view message) {
+                       std::string_view message, std::string_view after) {
   char num[8];
   auto res = std::to_chars(num, num + sizeof num, static_cast<int>(failure));
   return joined("\r\nrun-time error F", std::string_view(num, res.ptr), label(statement), fileName,
-                ")\r\n- ", message.empty() ? failureMessage(failure) : message, "\r\n");
+                ")\r\n- ", message.empty() ? failureMessage(failure) : message, after, "\r\n");
 }
 
 std::string noteText(std::string_view program, std::string_view message) {
@@ -293,6 +293,13 @@ std::string endOfCreatedFile(std::string_view name) {
 std::string writeRefused(std::string_view name, bool folder, int openError) {
   if (folder) return joined("write refused: ", name, " is a folder");
   return joined("write refused: ", writeRefusalWords(openError));
+}
+
+std::string outputNotCutBack(int osError) {
+  constexpr std::string_view notCut =
+      "standard output could not be cut back to what it held before the run";
+  const std::string_view words = osErrorWords(osError);
+  return words.empty() ? std::string(notCut) : joined(notCut, ": ", words);
 }
 
 }  // namespace message
