@@ -148,8 +148,16 @@ Kind kindOf(File file) {
       return Kind::Other;
   }
   BY_HANDLE_FILE_INFORMATION info;
-  if (::GetFileInformationByHandle(e->handle, &info) == 0) return Kind::Missing;
-  return kindOfAttributes(info.dwFileAttributes, false);
+  if (::GetFileInformationByHandle(e->handle, &info) != 0) {
+    return kindOfAttributes(info.dwFileAttributes, false);
+  }
+  // Wine refuses that information for a standard handle made from a file
+  // that the shell redirected to, and gives the basic information.
+  FILE_BASIC_INFO basic;
+  if (::GetFileInformationByHandleEx(e->handle, FileBasicInfo, &basic, sizeof basic) == 0) {
+    return Kind::Missing;
+  }
+  return kindOfAttributes(basic.FileAttributes, false);
 }
 
 // The identity of a file on a disk. The file-id information is asked first:
