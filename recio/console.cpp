@@ -26,6 +26,7 @@ bool Console::flush() {
     return false;
   }
   if (len_ == 0) return true;
+  handedOver_ = true;
   int e = os::writeAll(file_, buf_, len_);
   len_ = 0;
   if (e != 0) {

@@ -19,6 +19,7 @@ class Console {
     file_ = out;
     len_ = 0;
     error_ = 0;
+    handedOver_ = false;
     lineOpen = false;
   }
 
@@ -84,6 +85,14 @@ class Console {
   int error() const { return error_; }
   bool failed() const { return error_ != 0; }
   bool empty() const { return len_ == 0; }
+  // Whether the run has handed bytes to standard output, counting a hand-over
+  // that failed, which may have moved a part of them.
+  bool handedOver() const { return handedOver_; }
+  // Drops the buffered bytes without handing them over.
+  void discard() {
+    len_ = 0;
+    lineOpen = false;
+  }
 
   // True while the characters of a record have been written and the line
   // has not been ended yet.
@@ -99,6 +108,7 @@ class Console {
   std::size_t len_ = 0;
   os::File file_ = os::standardOutput;
   int error_ = 0;
+  bool handedOver_ = false;
 };
 
 // The console of the run; constant-initialised, so it needs no guard.

@@ -339,12 +339,12 @@ std::string shownName(std::string_view name) {
 }
 
 std::string reportText(Statement statement, std::string_view fileName, Failure failure,
-                       std::string_view message) {
+                       std::string_view message, std::string_view after) {
   char num[8];
   auto res = std::to_chars(num, num + sizeof num, static_cast<int>(failure));
   return joined("\r\nrun-time error F", std::string_view(num, res.ptr), label(statement),
                 Shown(fileName), ")\r\n- ",
-                Shown(message.empty() ? failureMessage(failure) : message), "\r\n");
+                Shown(message.empty() ? failureMessage(failure) : message), Shown(after), "\r\n");
 }
 
 std::string noteText(std::string_view program, std::string_view message) {
@@ -435,6 +435,13 @@ std::string closeFailed(int osError) {
   std::string_view words = osErrorWords(osError);
   if (words.empty()) words = "the system refused it";
   return joined("close failed: ", words);
+}
+
+std::string outputNotCutBack(int osError) {
+  constexpr std::string_view notCut =
+      "standard output could not be cut back to what it held before the run";
+  const std::string_view words = osErrorWords(osError);
+  return words.empty() ? std::string(notCut) : joined(notCut, ": ", words);
 }
 
 }  // namespace message

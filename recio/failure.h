@@ -79,9 +79,9 @@ std::string shownName(std::string_view name);
 // The text of the run-time error report for a failure of the statement on
 // the named file: a line end, "run-time error F<number>: <STATEMENT>(<file>)",
 // a line end, "- <message>" and a line end. An empty message is the
-// failure's own.
+// failure's own; `after` is said right after it.
 std::string reportText(Statement statement, std::string_view fileName, Failure failure,
-                       std::string_view message = {});
+                       std::string_view message = {}, std::string_view after = {});
 
 // A program's own note on standard error: "<program>: <message>" and a line
 // end.
@@ -130,6 +130,12 @@ std::string writeRefused(std::string_view name, bool folder, int openError);
 std::string closeFailed(int osError);
 // A read of a unit that could only be opened for writing.
 inline constexpr std::string_view writeOnly = "the file cannot be read: it may only be written";
+// What a failing document run left on standard output, a plain file, said
+// after the report's own message: cut back to what it held before the run,
+// or not, with the error of the cut.
+inline constexpr std::string_view outputCutBack =
+    "standard output is cut back to what it held before the run";
+std::string outputNotCutBack(int osError);
 // A transfer on a unit that the program never connected.
 inline constexpr std::string_view notConnected =
     "internal error: transfer on a unit that is not connected";

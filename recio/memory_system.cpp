@@ -323,6 +323,13 @@ void clearStandardStreams() {
   for (std::size_t i = 0; i < 3; ++i) ready().fds[i]->node->entry.bytes.clear();
 }
 
+void standardOutputIsFile(std::string bytes) {
+  Descriptor& d = *ready().fds[1];
+  d.node->entry.kind = Kind::Plain;
+  d.node->entry.bytes = std::move(bytes);
+  d.position = static_cast<off_t>(d.node->entry.bytes.size());
+}
+
 int openDescriptors() {
   System& s = ready();
   int k = 0;

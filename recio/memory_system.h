@@ -44,6 +44,10 @@ const std::string& standardOutput();
 const std::string& standardError();
 // Empties the three standard streams.
 void clearStandardStreams();
+// Makes standard output a plain file (it is a FIFO after reset) that holds
+// the bytes, written from their end on, as a shell's ">" (no bytes) or ">>"
+// leaves it.
+void standardOutputIsFile(std::string bytes);
 
 // Descriptors open beyond the three standard streams.
 int openDescriptors();

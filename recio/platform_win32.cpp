@@ -146,8 +146,16 @@ Kind kindOfHandle(HANDLE h, bool followLink) {
       return Kind::Other;
   }
   BY_HANDLE_FILE_INFORMATION info;
-  if (::GetFileInformationByHandle(h, &info) == 0) return Kind::Missing;
-  return kindOfAttributes(info.dwFileAttributes, followLink);
+  if (::GetFileInformationByHandle(h, &info) != 0) {
+    return kindOfAttributes(info.dwFileAttributes, followLink);
+  }
+  // Wine refuses that information for a standard handle made from a file
+  // that the shell redirected to, and gives the basic information.
+  FILE_BASIC_INFO basic;
+  if (::GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) == 0) {
+    return Kind::Missing;
+  }
+  return kindOfAttributes(basic.FileAttributes, followLink);
 }
 
 // No such device: the error of an open of a socket file under Wine, which

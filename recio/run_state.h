@@ -40,6 +40,11 @@ struct RunState {
   // that compares a file with them.
   bool streamsLooked = false;
   os::StreamFacts streams;
+  // A document run (--json) whose standard output is a plain file: the
+  // length that the look at the start of the run found, to which a failing
+  // run cuts standard output back, so that it holds one whole document or
+  // what it held before; -1 in any other run, and once the cut is made.
+  std::int64_t cutOutputTo = -1;
   // The run is the whole process: its end exits at once instead of unwinding
   // back to runBody, which in a static build costs more than the run itself.
   bool endsProcess = false;
@@ -50,6 +55,20 @@ inline constinit RunState theRunState{};
 inline RunState& runState() {
   return theRunState;
 }
+
+// What the run's standard output and error are, looked at once a run (by
+// the preparation of the process, else at the first call): the files that
+// the opens get are compared with them, and a document run learns the
+// length of standard output from them.
+const os::StreamFacts& streamFacts(RunState& s);
+
+// Leaves standard output of a failing document run as it was before the run
+// when it is a plain file: the document's bytes that the console still holds
+// are dropped, and those already handed over are cut off. Returns the words
+// that the report's message ends with to say so ("; standard output is cut
+// back to what it held before the run"), or nothing for a run whose document
+// had not begun or that writes no document to a plain file.
+std::string undoDocument(RunState& s);
 
 // Disconnects every unit without writing anything out and forgets the files
 // the run opened: the state that a run starts from.

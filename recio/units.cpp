@@ -33,7 +33,7 @@ void writeReport(Statement st, std::string_view fileName, Failure failure,
                  std::string_view message = {}) {
   RunState& s = runState();
   s.reported = true;
-  const std::string r = reportText(st, fileName, failure, message);
+  const std::string r = reportText(st, fileName, failure, message, undoDocument(s));
   os::writeAll(s.setup.err, r.data(), r.size());
 }
 
@@ -69,8 +69,11 @@ void failRun(Statement statement, std::string_view fileName, Failure failure,
   RunState& s = runState();
   if (!s.reported && !s.ending) {
     // Console bytes that came before the failure go out before the report,
-    // so that the two streams interleave as the statements ran.
-    if (fileName != "CON" || statement != Statement::Write) s.console.flush();
+    // so that the two streams interleave as the statements ran; a document
+    // that the failure undoes (undoDocument) is not handed over at all.
+    if ((fileName != "CON" || statement != Statement::Write) && s.cutOutputTo < 0) {
+      s.console.flush();
+    }
     writeReport(statement, fileName, failure, message);
   }
   endRun(1);
@@ -123,16 +126,6 @@ struct OpenedFiles {
 OpenedFiles& openedFiles() {
   static OpenedFiles opened;
   return opened;
-}
-
-// What the standard streams are, looked at once a run: each file that an
-// open gets is compared with them.
-const os::StreamFacts& streamFacts(RunState& s) {
-  if (!s.streamsLooked) {
-    s.streams = os::StreamFacts{os::factsOf(s.setup.out), os::factsOf(s.setup.err)};
-    s.streamsLooked = true;
-  }
-  return s.streams;
 }
 
 // One attempt of an open; returns 0 or the error.
@@ -527,6 +520,8 @@ void endRun(int status) {
     }
     status = 1;
   }
+  // A failing run that said nothing (a reader gone) undoes its document too.
+  if (status != 0) undoDocument(s);
   leaveRun(s, status);
 }
 
@@ -540,7 +535,7 @@ void writeNote(std::string_view message) {
 void reportDataError(std::string_view message) {
   RunState& s = runState();
   if (!s.reported && !s.ending) {
-    writeNote(message);
+    writeNote(std::string(message) + undoDocument(s));
     s.reported = true;
   }
   endRun(1);

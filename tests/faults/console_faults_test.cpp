@@ -54,6 +54,55 @@ TEST(ConsoleFaults, FullOrClosedStandardOutputIsReportedAndTouchesNoFile) {
   }
 }
 
+TEST(ConsoleFaults, AFileThatMayNotGrowLeavesADocumentOutAndAListingCutWhereItStopped) {
+  // Standard output is a file that may not grow past half of what the run
+  // writes (the file size limit: a write past it fails as "file too large"),
+  // whether the shell emptied it (>) or appends to it (>>). A document
+  // (--json) that does not fit is cut back, so that the file holds exactly
+  // what it held before the run; a listing keeps the bytes that fitted, as
+  // any file unit does. dbdump on the sample database hands its document
+  // over in several blocks, and fails at one of the middle ones.
+  std::vector<Program> runs = programs();
+  runs.push_back({"dbdump", DBDUMP_BIN, "mv.dat", testing_support::readFile(SAMPLE_DATABASE_FILE)});
+  const std::string earlier = "an earlier document\n";
+  for (const Program& p : runs) {
+    for (const bool json : {true, false}) {
+      for (const bool appends : {false, true}) {
+        SCOPED_TRACE(p.name + (json ? " --json" : "") + (appends ? " >>" : " >") + " of " +
+                     std::to_string(p.bytes.size()) + " bytes");
+        TempDir dir;
+        dir.write(p.input, p.bytes);
+        RunOptions o;
+        if (json) o.args = {"--json"};
+        const RunResult whole = runIn(p.binary, dir, o);
+        ASSERT_EQ(whole.status, 0);
+        // The listing of dbdump may stop before or after its write of "temp".
+        const Folder folder = contents(dir);
+        TempDir outDir;
+        const std::string before = appends ? earlier : "";
+        outDir.write("out", before);
+        o.stdoutPath = (outDir.path() / "out").string();
+        o.stdoutAppends = appends;
+        o.fileSizeLimit = static_cast<long>(before.size() + whole.out.size() / 2);
+        auto r = runIn(p.binary, dir, o);
+        EXPECT_EQ(r.status, 1);
+        const std::string cut =
+            json ? "; standard output is cut back to what it held before the run" : "";
+        EXPECT_BYTES_EQ(reportSaying("WRITE", "CON", Failure::WriteDiskFull,
+                                     "write failed: file too large" + cut),
+                        r.err);
+        const std::string kept = json ? before : before + whole.out.substr(0, whole.out.size() / 2);
+        EXPECT_BYTES_EQ(kept, outDir.read("out").value_or("<missing>"));
+        if (json) {
+          EXPECT_TRUE(contents(dir) == folder) << "a --json run changed its folder";
+        } else {
+          EXPECT_TRUE(dir.read(p.input) == p.bytes) << "the input changed";
+        }
+      }
+    }
+  }
+}
+
 TEST(ConsoleFaults, ClosedStandardOutputIsNotHandedToACreatedInput) {
   // The missing input is created on the descriptor after the standard ones:
   // it ends as the open and the first read leave it, with nothing of the console.

@@ -62,6 +62,17 @@ TEST(FailureMessage, EachErrorIsNamedUnderItsFailureNumber) {
   EXPECT_TRUE(recio::readerGone(EPIPE));
 }
 
+TEST(FailureMessage, AnOutputThatCouldNotBeCutBackIsSaidWithTheCutsError) {
+  EXPECT_EQ(recio::message::outputNotCutBack(EIO),
+            "standard output could not be cut back to what it held before the run: "
+            "input/output error");
+  // An error without words of its own is not named.
+  EXPECT_EQ(recio::message::outputNotCutBack(EINVAL),
+            "standard output could not be cut back to what it held before the run");
+  EXPECT_EQ(recio::reportText(recio::Statement::Write, "CON", Failure::WriteDiskFull, {}, "; so"),
+            "\r\nrun-time error F6422: WRITE(CON)\r\n- write failed: disk full; so\r\n");
+}
+
 #else
 
 // The Windows errors come under the same failure numbers, with the same words.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "recio/failure.h"
 #include "recio/program.h"
 #include "recio/run_state.h"
 
@@ -13,12 +14,15 @@ Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool 
                 void (*plan)(void*), void* context) {
   mem::reset();
   for (const auto& [name, bytes] : sc.files) mem::putFile(name, bytes);
+  if (sc.output) mem::standardOutputIsFile(*sc.output);
   for (const mem::Fault& f : faults) mem::addFault(f);
   if (plan != nullptr) plan(context);
   mem::keepLog(keepLog);
   Outcome o;
   try {
-    o.status = recio::run(recio::RunSetup{}, sc.body);
+    recio::RunSetup setup;
+    setup.options.json = sc.json;
+    o.status = recio::run(setup, sc.body);
   } catch (const mem::Ended&) {
     // The process is gone: its units go without a call, as the system
     // closes a dead process's files.
@@ -162,6 +166,14 @@ std::optional<Report> onlyReport(const std::string& err) {
   return r;
 }
 
+// What a report's message ends with when a failing document run has cut
+// standard output back.
+const std::string cutBackWords = "; " + std::string(recio::message::outputCutBack);
+
+bool endsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 std::string shown(const std::string& s) {
   std::string r;
   for (char c : s) {
@@ -251,9 +263,11 @@ std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clea
   const bool streamLook = c.call == mem::Call::Stat && (c.fd == 1 || c.fd == 2);
   const std::string unit = c.fd == 1 ? "CON" : c.name;
   if (rep->file != unit && !streamLook) return "the report names " + rep->file + ", not " + unit;
+  // Standard output cut back is said after the words (checkOutput).
+  if (endsWith(rep->message, cutBackWords))
+    rep->message.resize(rep->message.size() - cutBackWords.size());
   const std::string words = wordsOf(error);
-  bool named = rep->message.size() >= words.size() &&
-               rep->message.compare(rep->message.size() - words.size(), words.size(), words) == 0;
+  bool named = endsWith(rep->message, words);
   // A denied open for reading and writing falls back to reading only (or to
   // writing only, when reading is denied too), and the first write-out (or
   // read) says so; a file that vanished and is back when it is
@@ -264,7 +278,11 @@ std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clea
                    rep->message == "the file cannot be read: it may only be written") ||
                   (c.call == mem::Call::Open && error == ENOENT && rep->number == "6415") ||
                   (c.call == mem::Call::Open && error == ENOENT && rep->number == "6416" &&
-                   rep->message == "the folder that the run works in no longer exists");
+                   rep->message == "the folder that the run works in no longer exists") ||
+                  // An input that a run with options only reads is not
+                  // created: missing, it is said to be so.
+                  (c.call == mem::Call::Open && error == ENOENT && rep->number == "6416" &&
+                   rep->message == c.name + " does not exist");
   if (!named && !fallback) return "the message does not name the error: " + describe(o);
   std::vector<std::string> numbers;
   switch (c.call) {
@@ -287,6 +305,21 @@ std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clea
   if (std::find(numbers.begin(), numbers.end(), rep->number) == numbers.end()) {
     return "failure F" + rep->number + " for " + mem::callName(c.call);
   }
+  return {};
+}
+
+std::string checkOutput(const Scenario& sc, const Outcome& clean, const Outcome& o, bool begun) {
+  if (o.status == 0) return {};
+  const bool cutBack = endsWith(o.err, cutBackWords + "\r\n");
+  if (sc.json && sc.output && o.status == 1) {
+    if (o.out != *sc.output) {
+      return "standard output holds \"" + shown(o.out) + "\", not what it held before the run";
+    }
+    if (begun && !o.err.empty() && !cutBack) return "the report does not say so: " + describe(o);
+    return {};
+  }
+  if (clean.out.rfind(o.out, 0) != 0) return "the output is not a part of the clean one";
+  if (cutBack) return "a report of standard output cut back: " + describe(o);
   return {};
 }
 

@@ -19,6 +19,10 @@ struct Scenario {
   const char* title;
   void (*body)();
   std::map<std::string, std::string> files;  // the folder before the run
+  bool json = false;                         // the run writes the document (--json)
+  // Standard output is a plain file holding these bytes, written from their
+  // end on (mem::standardOutputIsFile); a pipe when not given.
+  std::optional<std::string> output = std::nullopt;
 };
 
 // The status of a run that was ended from outside (FaultKind::End), as a
@@ -73,5 +77,15 @@ std::string checkFiles(const Scenario& sc, const Outcome& o);
 // what is wrong, or nothing.
 std::string checkFailed(const mem::CallRecord& c, int error, const Outcome& clean,
                         const Outcome& o);
+
+// Whether what a run left on standard output is what it may leave: a run
+// that failed or was ended from outside, the first bytes of the clean run's
+// output (what it wrote before it stopped); but a failing document run whose
+// standard output is a plain file, exactly what that file held before the
+// run, and a report that says so when the document had begun on standard
+// output (`begun`: the failure came at or after its first write there). No
+// other run's report speaks of standard output being cut back. Returns what
+// is wrong, or nothing.
+std::string checkOutput(const Scenario& sc, const Outcome& clean, const Outcome& o, bool begun);
 
 }  // namespace fault_runs

@@ -171,8 +171,9 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
     ::dup2(in, 0);
     // A stream to a file given is opened for writing, not emptied;
     // otherwise it goes to its pipe.
-    auto streamTo = [](const std::optional<std::string>& path, int pipeEnd, int fd) {
-      int f = path ? ::open(path->c_str(), O_WRONLY) : pipeEnd;
+    auto streamTo = [](const std::optional<std::string>& path, int pipeEnd, int fd,
+                       bool appends = false) {
+      int f = path ? ::open(path->c_str(), O_WRONLY | (appends ? O_APPEND : 0)) : pipeEnd;
       if (f < 0) ::_exit(125);
       ::dup2(f, fd);
       if (path) ::close(f);
@@ -180,7 +181,7 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
     if (options.closeStdout) {
       ::close(1);
     } else {
-      streamTo(options.stdoutPath, outPipe[1], 1);
+      streamTo(options.stdoutPath, outPipe[1], 1, options.stdoutAppends);
     }
     streamTo(options.stderrPath, errPipe[1], 2);
     ::close(outPipe[0]);

@@ -21,6 +21,9 @@ struct RunOptions {
   // Where standard output goes: captured unless a path is given (such as
   // "/dev/full"); closed when closeStdout is set.
   std::optional<std::string> stdoutPath;
+  // The file of stdoutPath is opened for appending (as the shell's >>), so
+  // that the run writes after the bytes it holds.
+  bool stdoutAppends = false;
   bool closeStdout = false;
   // Where standard error goes, opened for writing without being emptied:
   // captured unless a path is given.

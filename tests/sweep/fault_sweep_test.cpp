@@ -14,6 +14,7 @@
 // bytes of the record, and no descriptor stays open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -65,6 +66,13 @@ Sweep sweep(const Scenario& sc) {
   Outcome clean = runOnce(sc, {}, true);
   const std::vector<mem::CallRecord> log = mem::log();
   s.calls = static_cast<long>(log.size());
+  // The call that first hands bytes to standard output: from there on the
+  // output has begun.
+  long firstOut = s.calls + 1;
+  for (long n = s.calls; n >= 1; --n) {
+    const mem::CallRecord& c = log[static_cast<std::size_t>(n - 1)];
+    if (c.call == mem::Call::Write && c.fd == 1) firstOut = n;
+  }
   if (std::string f = checkFiles(sc, clean); !f.empty()) s.findings.push_back("clean run: " + f);
   auto note = [&](long n, const mem::CallRecord& c, const char* fault, const std::string& what) {
     if (what.empty()) return;
@@ -91,6 +99,7 @@ Sweep sweep(const Scenario& sc) {
       Outcome o = runOnce(sc, {{n, mem::FaultKind::End, 0}}, false);
       ++s.runs;
       note(n, c, "ends the run", checkFiles(sc, o));
+      note(n, c, "ends the run", checkOutput(sc, clean, o, n >= firstOut));
       if (o.status != endedStatus) note(n, c, "ends the run", "it went on: " + describe(o));
     }
     for (int e : errorsOf(c)) {
@@ -106,6 +115,7 @@ Sweep sweep(const Scenario& sc) {
         continue;
       }
       note(n, c, fault.c_str(), checkFailed(c, e, clean, o));
+      note(n, c, fault.c_str(), checkOutput(sc, clean, o, n >= firstOut));
     }
   }
   return s;
@@ -146,6 +156,51 @@ TEST(FaultSweep, DbdumpWalkingEveryWord) {
   expectSweep({"dbdump, full chain",
                [] { dbdump::run(); },
                {{"mv.dat", fullChainDatabase()}, {"temp", "      12\r\n"}}});
+}
+
+// The documents (--json) on a pipe, on a file that the shell emptied (>) and
+// on one that it appends to (>>): a document run that fails leaves a file
+// exactly as it was before the run, and a pipe what was written before the
+// failure. dbdump's document of the example is handed over in four blocks.
+TEST(FaultSweep, DocumentsOnAPipeAndIntoAFile) {
+  const std::pair<const char*, std::optional<std::string>> outputs[] = {
+      {"on a pipe", std::nullopt},
+      {"into a new file", ""},
+      {"appended to a file", "an earlier document\n"},
+  };
+  const Scenario programs[] = {
+      {"maplist --json", [] { maplist::run(); }, {{"morvdat.asc", example("morvdat.asc")}}},
+      {"savedump --json", [] { savedump::run(); }, {{"morvaine.sv", example("morvaine.sv")}}},
+      {"dbdump --json", [] { dbdump::run(); }, {{"mv.dat", example("mv.dat")}}},
+  };
+  for (const Scenario& p : programs) {
+    for (const auto& [where, bytes] : outputs) {
+      const std::string title = std::string(p.title) + " " + where;
+      Scenario sc = p;
+      sc.title = title.c_str();
+      sc.json = true;
+      sc.output = bytes;
+      expectSweep(sc);
+    }
+  }
+}
+
+// A listing written into a file keeps what it wrote before a failure, after
+// what the file held.
+TEST(FaultSweep, ListingsAppendedToAFile) {
+  const Scenario programs[] = {
+      {"maplist", [] { maplist::run(); }, {{"morvdat.asc", example("morvdat.asc")}}},
+      {"dbdump, an old temp",
+       [] { dbdump::run(); },
+       {{"mv.dat", example("mv.dat")}, {"temp", "an old scratch file, longer\r\n"}}},
+  };
+  for (const Scenario& p : programs) {
+    const std::string title = std::string(p.title) + " appended to a file";
+    Scenario sc = p;
+    sc.title = title.c_str();
+    sc.output = "an earlier listing\r\n";
+    expectSweep(sc);
+  }
 }
 
 // Overprinted records that leave the console's buffer full to its last byte
@@ -264,6 +319,186 @@ TEST(FaultSweep, EachFailureSaysWhatFailedAndLeavesTempWhole) {
     if (c.scenario.files.contains("temp")) {
       EXPECT_FALSE(o.files.at("temp").has_value());
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A call of the clean run, told by what it is, on what and which of them it
+// is (1 for the first, -1 for the last): its number, 0 when there is none.
+struct CallOf {
+  mem::Call call;
+  const char* name;  // the file it was made on ("standard output")
+  int nth;
+};
+
+long numberOf(const Scenario& sc, const CallOf& at) {
+  runOnce(sc, {}, true);
+  long n = 0;
+  long found = 0;
+  int seen = 0;
+  for (const mem::CallRecord& c : mem::log()) {
+    ++n;
+    if (c.call != at.call || c.name != at.name) continue;
+    found = n;
+    if (++seen == at.nth) return n;
+  }
+  return at.nth < 0 ? found : 0;
+}
+
+// What standard output holds after the failing run: what it held before the
+// run, or that and the bytes that the run handed over before its first
+// failing call (what the same run leaves when it is ended from outside at
+// that call instead, which is never cut back).
+enum class Kept { Before, WhatWasWritten };
+
+struct Planned {
+  int after;  // calls after the one found
+  mem::FaultKind kind;
+  int error;
+};
+
+struct FailingRun {
+  const char* title;
+  Scenario scenario;
+  CallOf at;
+  std::vector<Planned> faults;
+  std::string report;
+  Kept kept;
+};
+
+constexpr std::string_view cutBack = "; standard output is cut back to what it held before the run";
+
+std::string conReport(const std::string& message) {
+  return "\r\nrun-time error F6422: WRITE(CON)\r\n- " + message + "\r\n";
+}
+
+TEST(FaultSweep, AFailingDocumentLeavesAFileAsItWasAndAListingWhatItWrote) {
+  const std::string earlier = "an earlier document\n";
+  const auto dbdumpJson = [&](std::optional<std::string> output) {
+    return Scenario{"dbdump --json",
+                    [] { dbdump::run(); },
+                    {{"mv.dat", example("mv.dat")}},
+                    true,
+                    std::move(output)};
+  };
+  const Scenario maplistJson{"maplist --json",
+                             [] { maplist::run(); },
+                             {{"morvdat.asc", example("morvdat.asc")}},
+                             true,
+                             earlier};
+  const Scenario savedumpJson{"savedump --json",
+                              [] { savedump::run(); },
+                              {{"morvaine.sv", example("morvaine.sv")}},
+                              true,
+                              ""};
+  const Scenario dbdumpListing{"dbdump",
+                               [] { dbdump::run(); },
+                               {{"mv.dat", example("mv.dat")}},
+                               false,
+                               "an earlier listing\r\n"};
+  const CallOf out1{mem::Call::Write, "standard output", 1};
+  const CallOf out2{mem::Call::Write, "standard output", 2};
+  const CallOf outLast{mem::Call::Write, "standard output", -1};
+  const std::string diskFull = "write failed: disk full";
+  const FailingRun runs[] = {
+      {"a new file, disk full at the second block",
+       dbdumpJson(""),
+       out2,
+       {{0, mem::FaultKind::Fail, ENOSPC}},
+       conReport(diskFull + std::string(cutBack)),
+       Kept::Before},
+      {"appended, too large at the first block",
+       dbdumpJson(earlier),
+       out1,
+       {{0, mem::FaultKind::Fail, EFBIG}},
+       conReport("write failed: file too large" + std::string(cutBack)),
+       Kept::Before},
+      {"appended, an input/output error at the last block, at the end of the run",
+       dbdumpJson(earlier),
+       outLast,
+       {{0, mem::FaultKind::Fail, EIO}},
+       conReport("write failed: input/output error" + std::string(cutBack)),
+       Kept::Before},
+      {"appended, the disk full when half of the second block is written",
+       dbdumpJson(earlier),
+       out2,
+       {{0, mem::FaultKind::Short, 0}, {1, mem::FaultKind::Fail, ENOSPC}},
+       conReport(diskFull + std::string(cutBack)),
+       Kept::Before},
+      {"appended, the disk full and the cut failing",
+       dbdumpJson(earlier),
+       out2,
+       {{0, mem::FaultKind::Short, 0},
+        {1, mem::FaultKind::Fail, ENOSPC},
+        {2, mem::FaultKind::Fail, EIO}},
+       conReport(diskFull +
+                 "; standard output could not be cut back to what it held before the run: "
+                 "input/output error"),
+       Kept::WhatWasWritten},
+      {"on a pipe, disk full at the second block",
+       dbdumpJson(std::nullopt),
+       out2,
+       {{0, mem::FaultKind::Fail, ENOSPC}},
+       conReport(diskFull),
+       Kept::WhatWasWritten},
+      {"the input's close failing at the end, the whole document still in the console",
+       maplistJson,
+       {mem::Call::Close, "morvdat.asc", 1},
+       {{0, mem::FaultKind::Fail, EIO}},
+       "\r\nrun-time error F6422: CLOSE(morvdat.asc)\r\n- close failed: input/output error" +
+           std::string(cutBack) + "\r\n",
+       Kept::Before},
+      {"the input failing before the document begins",
+       maplistJson,
+       {mem::Call::Read, "morvdat.asc", 1},
+       {{0, mem::FaultKind::Fail, EIO}},
+       "\r\nrun-time error F6500: READ(morvdat.asc)\r\n- the file cannot be read: input/output "
+       "error\r\n",
+       Kept::Before},
+      {"a new file, disk full at its one block",
+       savedumpJson,
+       out1,
+       {{0, mem::FaultKind::Fail, ENOSPC}},
+       conReport(diskFull + std::string(cutBack)),
+       Kept::Before},
+      {"a listing appended, disk full at the second block",
+       dbdumpListing,
+       out2,
+       {{0, mem::FaultKind::Fail, ENOSPC}},
+       conReport(diskFull),
+       Kept::WhatWasWritten},
+  };
+  for (const FailingRun& r : runs) {
+    SCOPED_TRACE(std::string(r.scenario.title) + ", " + r.title);
+    const long n = numberOf(r.scenario, r.at);
+    ASSERT_GT(n, 0);
+    std::vector<mem::Fault> plan;
+    for (const Planned& p : r.faults) plan.push_back({n + p.after, p.kind, p.error});
+    const Outcome o = runOnce(r.scenario, plan, false);
+    EXPECT_EQ(o.fired.size(), r.faults.size());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(r.report, o.err);
+    const std::string before = r.scenario.output.value_or("");
+    std::string kept = before;
+    if (r.kept == Kept::WhatWasWritten) {
+      std::vector<mem::Fault> upToIt;
+      for (const Planned& p : r.faults) {
+        const bool failing = p.kind == mem::FaultKind::Fail;
+        upToIt.push_back({n + p.after, failing ? mem::FaultKind::End : p.kind, p.error});
+        if (failing) break;
+      }
+      kept = runOnce(r.scenario, upToIt, false).out;
+      EXPECT_GT(kept.size(), before.size()) << "the run wrote nothing before its failing call";
+    }
+    // Told by sizes and the first difference: a document is long.
+    const auto differs = std::mismatch(kept.begin(), kept.end(), o.out.begin(), o.out.end());
+    EXPECT_TRUE(kept == o.out) << "standard output holds " << o.out.size() << " bytes, not "
+                               << kept.size() << ", from byte " << (differs.first - kept.begin())
+                               << " on";
+    EXPECT_EQ(checkFiles(r.scenario, o), "");
   }
 }
 
