@@ -208,6 +208,13 @@ int close(File file) {
   return 0;
 }
 
+int duplicate(File file, File& copy) {
+  const int fd = again([&] { return sys::fcntl(file, F_DUPFD_CLOEXEC, 0); });
+  if (fd < 0) return errno;
+  copy = fd;
+  return 0;
+}
+
 StreamFacts prepareProcess() {
   // A standard stream that is closed when the program starts is given a
   // descriptor on /dev/null opened for reading only: the next file opened

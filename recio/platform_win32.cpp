@@ -147,9 +147,14 @@ Kind kindOf(File file) {
     default:
       return Kind::Other;
   }
-  BY_HANDLE_FILE_INFORMATION info;
-  if (::GetFileInformationByHandle(e->handle, &info) == 0) return Kind::Missing;
-  return kindOfAttributes(info.dwFileAttributes, false);
+  // The basic information is given also for a standard handle that Wine
+  // made from a file the shell redirected to, where the by-handle
+  // information is refused.
+  FILE_BASIC_INFO info;
+  if (::GetFileInformationByHandleEx(e->handle, FileBasicInfo, &info, sizeof info) == 0) {
+    return Kind::Missing;
+  }
+  return kindOfAttributes(info.FileAttributes, false);
 }
 
 // The identity of a file on a disk. The file-id information is asked first:
@@ -423,6 +428,22 @@ int close(File file) {
   int r = ::CloseHandle(e->handle) != 0 ? 0 : static_cast<int>(::GetLastError());
   *e = Entry{};
   return r;
+}
+
+int duplicate(File file, File& copy) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  HANDLE self = ::GetCurrentProcess();
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (::DuplicateHandle(self, e->handle, self, &h, 0, FALSE, DUPLICATE_SAME_ACCESS) == 0) {
+    return static_cast<int>(::GetLastError());
+  }
+  copy = addEntry(h, e->folder);
+  // A disk file is read at offsets kept here: from where the handle stands.
+  Entry& c = table()[static_cast<std::size_t>(copy)];
+  LARGE_INTEGER at{};
+  if (c.disk && ::SetFilePointerEx(h, at, &at, FILE_CURRENT) != 0) c.position = at.QuadPart;
+  return 0;
 }
 
 namespace {
