@@ -31,9 +31,10 @@ inline const RunOptions& runOptions() {
 }
 
 // Connects the unit to the run's input: the fixed name, or the file given
-// with -f, taken as it was given. A run without options opens it as openUnit
-// does; a run with -f or --json only reads it and never creates it, so a
-// missing file is reported rather than made.
+// with -f, taken as it was given ("-" is standard input, and the unit's
+// name). A run without options opens it as openUnit does; a run with -f or
+// --json only reads it and never creates it, so a missing file is reported
+// rather than made.
 void openInputUnit(UnitNumber unit, std::string_view fixedName, Form form = Form::Formatted);
 
 // Writes out pending bytes and disconnects; the file stays. An unconnected
