@@ -18,7 +18,7 @@ constexpr recio::ProgramInfo info{
     "character of each record is carriage control: \"1\" starts a new page (form\n"
     "feed). Lines end in CR LF.\n"
     "\n"
-    "It reads nothing from standard input. Files, in the current directory (DIR\n"
+    "It reads standard input only with -f -. Files, in the current directory (DIR\n"
     "with -C):\n"
     "  mv.dat  read (or FILE with -f): four unformatted records; records after the\n"
     "          fourth are never read and the file is not changed, except that a\n"

@@ -23,7 +23,7 @@ constexpr recio::ProgramInfo info{
     "-1; and the vocabulary (I4, A4) up to a number of 1000 or more. Lines after\n"
     "that are never read.\n"
     "\n"
-    "It reads nothing from standard input. The file is only read, except that a\n"
+    "It reads standard input only with -f -. The file is only read, except that a\n"
     "missing \"morvdat.asc\" is created, and left, empty (not with -f or --json).\n"
     "\n"
     "Exit status:\n"

@@ -36,8 +36,10 @@ struct TextDatabase {
 };
 
 // A number of the file that lies outside the table it indexes: the run ends
-// with "morvdat.asc, line <line>: <what> <value> is outside 1 to <high>"
-// (then "; <why>" when a reason is given) on standard error, status 1.
+// with "<file>, line <line>: <what> <value> is outside 1 to <high>" (then
+// "; <why>" when a reason is given) on standard error, status 1, where
+// <file> is the file's name as the run was given it ("morvdat.asc" without
+// -f).
 struct Refusal {
   long line = 0;  // 0: nothing to report
   std::string_view what;

@@ -87,7 +87,8 @@ void append(std::string& s, long n) {
 }  // namespace
 
 void refuse(const Refusal& r) {
-  std::string msg = "morvdat.asc, line ";
+  std::string msg = recio::unitFileName(dataUnit);
+  msg += ", line ";
   append(msg, r.line);
   msg += ": ";
   msg += r.what;

@@ -312,6 +312,10 @@ std::map<std::string, Kind> entries() {
   return m;
 }
 
+void putStandardInput(std::string bytes) {
+  ready().streams[0]->entry.bytes = std::move(bytes);
+}
+
 const std::string& standardOutput() {
   return ready().fds[1]->node->entry.bytes;
 }
@@ -359,6 +363,8 @@ const char* callName(Call call) {
       return "close";
     case Call::Duplicate:
       return "dup2";
+    case Call::Control:
+      return "fcntl";
     case Call::Mask:
       return "sigprocmask";
   }
@@ -554,6 +560,16 @@ int dup2(int fd, int to) {
   if (static_cast<std::size_t>(to) >= s.fds.size()) s.fds.resize(static_cast<std::size_t>(to) + 1);
   s.fds[static_cast<std::size_t>(to)] = *d;
   return to;
+}
+
+int fcntl(int fd, int command, int arg) {
+  if (failsWith(begin(Call::Control, fd, nullptr))) return -1;
+  Descriptor* d = descriptor(fd);
+  if (d == nullptr) return failure(EBADF);
+  // Only the copy of a descriptor onto the lowest free number is made; the
+  // copy keeps a position of its own from here, as after dup2.
+  if (command != F_DUPFD_CLOEXEC || arg != 0) return failure(EINVAL);
+  return newDescriptor(*d);
 }
 
 void ignoreSignals() {}

@@ -39,6 +39,9 @@ const std::string* find(const std::string& name);
 // Every entry's name with its kind.
 std::map<std::string, Kind> entries();
 
+// Gives standard input the bytes, which it gives once, as a pipe does.
+void putStandardInput(std::string bytes);
+
 // What the run wrote to standard output and standard error.
 const std::string& standardOutput();
 const std::string& standardError();
@@ -64,6 +67,7 @@ enum class Call {
   Cut,
   Close,
   Duplicate,
+  Control,  // fcntl, which makes a copy of a descriptor
   Mask,
 };
 

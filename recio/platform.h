@@ -16,6 +16,7 @@ namespace recio::os {
 
 using File = int;
 inline constexpr File noFile = -1;
+inline constexpr File standardInput = 0;
 inline constexpr File standardOutput = 1;
 inline constexpr File standardError = 2;
 
@@ -64,6 +65,11 @@ struct Identity {
   std::uint64_t index = 0;
   bool operator==(const Identity&) const = default;
 };
+
+// Whether two identities that looks learned are one file's. Wine gives a
+// standard handle that the shell redirected to a file its file's index but
+// no volume (0): there the same index counts as the same file.
+bool sameIdentity(const Identity& a, const Identity& b);
 
 // What one look at an open file tells: its kind, where it lives (when it
 // lives somewhere), how many names (hard links) it has, its size in bytes
@@ -140,6 +146,12 @@ int cutAt(File file, std::int64_t offset);
 
 // Closes the file; returns 0 or the error.
 int close(File file);
+
+// A second number for the open file, which reads on from where the file
+// stands and is closed on its own, leaving the first open (a unit that
+// reads standard input closes its copy); returns 0 and the copy, or the
+// error.
+int duplicate(File file, File& copy);
 
 // What the process's standard output and error are, as one look at each
 // found them.

@@ -90,6 +90,10 @@ Facts factsOf(File file) {
   return f;
 }
 
+bool sameIdentity(const Identity& a, const Identity& b) {
+  return a == b;
+}
+
 Sameness sameFile(File, const Facts& factsOfA, File, const Facts& factsOfB) {
   if (!factsOfA.hasIdentity || !factsOfB.hasIdentity) return Sameness::Different;
   return factsOfA.id == factsOfB.id ? Sameness::Same : Sameness::Different;
@@ -210,6 +214,13 @@ int close(File file) {
 
 char** programArguments(int, char** argv) {
   return argv;
+}
+
+int duplicate(File file, File& copy) {
+  const int fd = again([&] { return sys::fcntl(file, F_DUPFD_CLOEXEC, 0); });
+  if (fd < 0) return errno;
+  copy = fd;
+  return 0;
 }
 
 StreamFacts prepareProcess() {

@@ -297,6 +297,11 @@ Facts factsOf(File file) {
   return f;
 }
 
+bool sameIdentity(const Identity& a, const Identity& b) {
+  const bool volumes = a.device == b.device || a.device == 0 || b.device == 0;
+  return volumes && a.index == b.index;
+}
+
 Sameness sameFile(File a, File b) {
   Entry* x = entryOf(a);
   Entry* y = entryOf(b);
@@ -307,10 +312,7 @@ Sameness sameFile(File a, File b) {
   Identity i;
   Identity j;
   if (identityOfHandle(x->handle, i) && identityOfHandle(y->handle, j)) {
-    // Wine gives a redirected standard handle its file's index but no
-    // volume (0): the same index then counts as the same file.
-    const bool volumes = i.device == j.device || i.device == 0 || j.device == 0;
-    return volumes && i.index == j.index ? Sameness::Same : Sameness::Different;
+    return sameIdentity(i, j) ? Sameness::Same : Sameness::Different;
   }
   const std::wstring p = finalPathOf(x->handle);
   const std::wstring q = finalPathOf(y->handle);
@@ -486,6 +488,22 @@ int close(File file) {
   int r = ::CloseHandle(e->handle) != 0 ? 0 : static_cast<int>(::GetLastError());
   *e = Entry{};
   return r;
+}
+
+int duplicate(File file, File& copy) {
+  Entry* e = entryOf(file);
+  if (e == nullptr) return ERROR_INVALID_HANDLE;
+  HANDLE self = ::GetCurrentProcess();
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (::DuplicateHandle(self, e->handle, self, &h, 0, FALSE, DUPLICATE_SAME_ACCESS) == 0) {
+    return static_cast<int>(::GetLastError());
+  }
+  copy = addEntry(h, e->folder);
+  // A disk file is read at offsets kept here: from where the handle stands.
+  Entry& c = table()[static_cast<std::size_t>(copy)];
+  LARGE_INTEGER at{};
+  if (c.disk && ::SetFilePointerEx(h, at, &at, FILE_CURRENT) != 0) c.position = at.QuadPart;
+  return 0;
 }
 
 namespace {

@@ -32,6 +32,7 @@ off_t lseek(int fd, off_t offset, int whence);
 int ftruncate(int fd, off_t length);
 int close(int fd);
 int dup2(int fd, int to);
+int fcntl(int fd, int command, int arg);
 void ignoreSignals();
 uid_t geteuid();
 int sigprocmask(int how, const sigset_t* set, sigset_t* old);
@@ -67,6 +68,9 @@ inline int close(int fd) {
 }
 inline int dup2(int fd, int to) {
   return ::dup2(fd, to);
+}
+inline int fcntl(int fd, int command, int arg) {
+  return ::fcntl(fd, command, arg);
 }
 // A write to a pipe whose reader has gone, or past the process's file size
 // limit, fails as a write rather than killing the process.

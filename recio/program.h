@@ -22,8 +22,9 @@ struct ProgramInfo {
 // options, which reads its input under the fixed name and writes the listing.
 struct RunOptions {
   bool json = false;  // --json: one JSON document on standard output instead of the listing
-  std::string_view
-      file;  // -f FILE: the input's name in place of the fixed one; empty: the fixed name
+  // -f FILE: the input's name in place of the fixed one ("-": standard
+  // input); empty: the fixed name
+  std::string_view file;
 };
 
 // Where one run reads and writes. Defaults are the process's own streams and

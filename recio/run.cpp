@@ -180,7 +180,8 @@ std::string helpText(const ProgramInfo& info) {
        "  -f, --file=FILE       read FILE in place of \"";
   h += info.input;
   h += "\"; it is only read,\n"
-       "                        and one that does not exist is reported, not created\n"
+       "                        and one that does not exist is reported, not created;\n"
+       "                        '-' reads standard input\n"
        "  -C, --directory=DIR   work in DIR as if started there\n"
        "      --json            write one JSON document holding every value exactly,\n"
        "                        in place of the listing; the input is only read and\n"

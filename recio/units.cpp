@@ -347,7 +347,7 @@ Opened openScratch(RunState& s, const std::string& path) {
     const OpenedFiles& opened = openedFiles();
     for (std::size_t i = 0; i < opened.count; ++i) {
       const OpenedFile& f = opened.files[i];
-      if (f.id != o.facts.id) continue;
+      if (!os::sameIdentity(f.id, o.facts.id)) continue;
       if (f.name == path) refuseOpen(path, o.fd, message::inputIsScratch(path));
       refuseScratch(path, o.fd, message::sameFileAs(f.name));
     }
@@ -379,19 +379,25 @@ void rememberOpened(const os::Facts& facts, const std::string& path) {
 namespace {
 
 // How a unit's file is opened: an input as the program always opened it, an
-// input that is only read (a run with options), or the scratch file.
-enum class Opening { Input, InputReadOnly, Scratch };
+// input that is only read (a run with options), standard input (-f -), or
+// the scratch file.
+enum class Opening { Input, InputReadOnly, StandardInput, Scratch };
+
+// The look at an input that is only read, once it is open. Like any input,
+// it may not be the file the run's output goes to.
+void lookAtReadOnly(RunState& s, const std::string& name, Opened& o) {
+  o.facts = lookAtOpened(name, o.fd);
+  if (o.facts.kind == os::Kind::Plain) refuseOutputInto(s, name, o.fd, o.facts);
+}
 
 // An input that a run with options names is only read: never created, never
-// opened for writing, so the run changes nothing in its folder. Like any
-// input, it may not be the file the run's output goes to.
+// opened for writing, so the run changes nothing in its folder.
 Opened openReadOnly(RunState& s, const std::string& path) {
   Opened o;
   o.canWrite = false;
   int e = tryOpen(s, path, os::Access::Read, false, false, o.fd);
   if (e == 0) {
-    o.facts = lookAtOpened(path, o.fd);
-    if (o.facts.kind == os::Kind::Plain) refuseOutputInto(s, path, o.fd, o.facts);
+    lookAtReadOnly(s, path, o);
     return o;
   }
   if (os::errorKind(e) == os::ErrorKind::NotFound) {
@@ -401,6 +407,19 @@ Opened openReadOnly(RunState& s, const std::string& path) {
     failRun(Statement::Open, path, Failure::OpenNoPath, message::missing(path));
   }
   failRunOnError(Statement::Open, path, openFailure(e), e);
+}
+
+// Standard input is read through a copy of its own, which the unit closes
+// as it closes any file: the process's standard input stays open. It is
+// only read, as any input of a run with options.
+Opened openStandardInput(RunState& s, const std::string& name) {
+  Opened o;
+  o.canWrite = false;
+  if (int e = os::duplicate(os::standardInput, o.fd); e != 0) {
+    failRunOnError(Statement::Open, name, openFailure(e), e);
+  }
+  lookAtReadOnly(s, name, o);
+  return o;
 }
 
 void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_view status,
@@ -423,6 +442,9 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
       break;
     case Opening::InputReadOnly:
       o = openReadOnly(s, path);
+      break;
+    case Opening::StandardInput:
+      o = openStandardInput(s, path);
       break;
     case Opening::Scratch:
       o = openScratch(s, path);
@@ -452,7 +474,8 @@ void openInputUnit(UnitNumber unit, std::string_view fixedName, Form form) {
     openUnit(unit, fixedName, form);
     return;
   }
-  connectUnit(unit, o.file.empty() ? fixedName : o.file, form, "UNKNOWN", Opening::InputReadOnly);
+  connectUnit(unit, o.file.empty() ? fixedName : o.file, form, "UNKNOWN",
+              o.file == "-" ? Opening::StandardInput : Opening::InputReadOnly);
 }
 
 namespace {

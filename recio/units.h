@@ -4,6 +4,7 @@
 // ends a run after any I/O failure is failRun (failure.h), defined with them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "recio/failure.h"
@@ -31,10 +32,17 @@ inline const RunOptions& runOptions() {
 }
 
 // Connects the unit to the run's input: the fixed name, or the file given
-// with -f, taken as it was given. A run without options opens it as openUnit
-// does; a run with -f or --json only reads it and never creates it, so a
-// missing file is reported rather than made.
+// with -f, taken as it was given ("-" is standard input, and the unit's
+// name). A run without options opens it as openUnit does; a run with -f or
+// --json only reads it and never creates it, so a missing file is reported
+// rather than made.
 void openInputUnit(UnitNumber unit, std::string_view fixedName, Form form = Form::Formatted);
+
+// The name of the unit's file as the open was given it (the -f name of the
+// run's input); empty for an unconnected unit.
+inline const std::string& unitFileName(UnitNumber unit) {
+  return unitFor(unit).name();
+}
 
 // Writes out pending bytes and disconnects; the file stays. An unconnected
 // unit number is ignored.

@@ -16,7 +16,7 @@ constexpr recio::ProgramInfo info{
     "8 columns to a line, i32 fields five values of 16 columns. Lines end in CR LF.\n"
     "Whatever the values, the listing is 265 lines and 11434 bytes.\n"
     "\n"
-    "It reads nothing from standard input. Records after the first and bytes\n"
+    "It reads standard input only with -f -. Records after the first and bytes\n"
     "after the end mark are never read, and the file is not changed, except that\n"
     "a missing \"morvaine.sv\" is created and left holding the two bytes 4B 82 of\n"
     "an empty unformatted file (not with -f or --json).\n"

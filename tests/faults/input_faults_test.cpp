@@ -167,22 +167,28 @@ TEST(InputFaults, MissingInputInAFolderThatMayNotBeWrittenIsTheOpenFailure) {
 TEST(InputFaults, InputThatIsStandardOutputOrErrorIsRefusedBeforeAnyByte) {
   // savedump 1<> morvaine.sv, maplist >> morvdat.asc: the listing would go
   // over the input. With standard error there, even the report would. An
-  // input named with -f, or read for a JSON document, is refused alike.
+  // input named with -f, or read for a JSON document, is refused alike, and
+  // so is standard input on the file (maplist -f - <morvdat.asc
+  // >>morvdat.asc), named "-".
   for (const bool isOut : {true, false}) {
     for (const Program& p : programs()) {
       for (const std::vector<std::string>& args :
-           {std::vector<std::string>{}, {"-f", p.input}, {"--json"}}) {
-        SCOPED_TRACE(std::string(isOut ? "standard output, " : "standard error, ") + p.name +
-                     (args.empty() ? "" : " " + args[0]));
+           {std::vector<std::string>{}, {"-f", p.input}, {"--json"}, {"-f", "-"}}) {
+        std::string trace = std::string(isOut ? "standard output, " : "standard error, ") + p.name;
+        for (const std::string& a : args) trace += " " + a;
+        SCOPED_TRACE(trace);
         TempDir dir;
         dir.write(p.input, p.bytes);
         RunOptions o;
         o.args = args;
+        const bool dash = args.size() == 2 && args[1] == "-";
+        if (dash) o.stdinPath = p.input;
         (isOut ? o.stdoutPath : o.stderrPath) = (dir.path() / p.input).string();
         auto r = runIn(p.binary, dir, o);
+        const std::string name = dash ? "-" : p.input;
         EXPECT_EQ(r.status, 1);
-        EXPECT_BYTES_EQ(isOut ? reportSaying("OPEN", p.input, Failure::OpenDenied,
-                                             p.input + " is the same file as standard output")
+        EXPECT_BYTES_EQ(isOut ? reportSaying("OPEN", name, Failure::OpenDenied,
+                                             name + " is the same file as standard output")
                               : std::string(),
                         r.err);
         EXPECT_EQ(r.out, "");

@@ -2,6 +2,7 @@
 // both together name paths as a run started there would. A file named on the
 // command line, or any input of a --json run, is only read: one that does not
 // exist is reported and not created. Reports name the file as it was given.
+// -f - reads standard input, from a file or a pipe, as the file is read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -65,6 +66,131 @@ TEST(Options, FileReadsAnotherFileAsTheFixedNameIsRead) {
   }
 }
 
+// Where a run's standard input comes from: a file of the run's folder that
+// it is opened on, or a pipe.
+enum class From { File, Pipe };
+
+// Options that give the run the bytes on standard input; from a file, the
+// file is written into the folder first.
+RunOptions onStandardInput(const TempDir& dir, std::vector<std::string> args, From from,
+                           const std::string& bytes) {
+  RunOptions o = withArguments(std::move(args));
+  if (from == From::Pipe) {
+    o.stdinBytes = bytes;
+  } else {
+    dir.write("standard input", bytes);
+    o.stdinPath = "standard input";
+  }
+  return o;
+}
+
+// The entries of a folder below a test's folder, as contents() gives them
+// for plain files.
+Folder filesIn(const fs::path& folder) {
+  Folder inside;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    inside[e.path().filename().string()] = testing_support::readFile(e.path());
+  }
+  return inside;
+}
+
+TEST(Options, ADashReadsStandardInputAsAFileNamedWithFIsRead) {
+  // From a file or a pipe, the listing or the document is that of a run on
+  // a file, and nothing in the folder is created or changed but dbdump's
+  // "temp".
+  struct Form {
+    std::vector<std::string> dash;
+    std::vector<std::string> named;
+  };
+  const Form forms[] = {
+      {{"-f", "-"}, {"-f", "in.data"}},
+      {{"--file=-"}, {"--file=in.data"}},
+      {{"--json", "-f-"}, {"--json", "-fin.data"}},
+      {{"--file", "-", "--json"}, {"--file", "in.data", "--json"}},
+  };
+  for (const Program& p : programs()) {
+    for (const Form& f : forms) {
+      TempDir named;
+      named.write("in.data", p.bytes);
+      const RunResult expected = runIn(p.binary, named, withArguments(f.named));
+      ASSERT_EQ(expected.status, 0) << expected.err;
+      Folder left = contents(named);
+      left.erase("in.data");
+      for (const From from : {From::File, From::Pipe}) {
+        SCOPED_TRACE(p.name + " " + f.dash[0] + (from == From::Pipe ? " from a pipe" : ""));
+        TempDir dir;
+        RunResult r = runIn(p.binary, dir, onStandardInput(dir, f.dash, from, p.bytes));
+        expectSameRun(expected, r);
+        Folder after = left;
+        if (from == From::File) after["standard input"] = p.bytes;
+        EXPECT_EQ(contents(dir), after);
+      }
+    }
+  }
+}
+
+TEST(Options, ADashReadsStandardInputWhereverDirectoryWorks) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    const Plain plain = plainRun(p);
+    TempDir top;
+    fs::create_directory(top.path() / "the run");
+    RunResult r = runIn(p.binary, top,
+                        onStandardInput(top, {"-C", "the run", "-f", "-"}, From::Pipe, p.bytes));
+    expectSameRun(plain.result, r);
+    EXPECT_EQ(contents(top), (Folder{{"the run", "<folder>"}}));
+    Folder left = plain.left;
+    left.erase(p.input);
+    EXPECT_EQ(filesIn(top.path() / "the run"), left);
+  }
+}
+
+TEST(Options, ADashOnAnEmptyStandardInputFailsAtTheFirstReadOfDash) {
+  // Standard input at its end from the start (/dev/null, an empty file, a
+  // pipe closed at once) is the end of the file named "-"; a file of that
+  // name, even a well-formed one, is not read.
+  for (const Program& p : programs()) {
+    const std::vector<std::string> forms[] = {
+        {"-f", "-"}, {"--json", "--file=-"}, {"-C", ".", "-f", "-"}};
+    for (const auto& args : forms) {
+      for (const char* from : {"/dev/null", "an empty file", "a pipe", "a file named -"}) {
+        SCOPED_TRACE(p.name + " " + args[0] + ", " + from);
+        const std::string_view f = from;
+        TempDir dir;
+        RunOptions o = withArguments(args);
+        Folder before;
+        if (f == "an empty file") {
+          dir.write("standard input", "");
+          o.stdinPath = "standard input";
+          before = {{"standard input", ""}};
+        } else if (f == "a pipe") {
+          o.stdinBytes = "";
+        } else if (f == "a file named -") {
+          dir.write("-", p.bytes);
+          before = {{"-", p.bytes}};
+        }
+        RunResult r = runIn(p.binary, dir, o);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_BYTES_EQ(report("READ", "-", Failure::EndOfFile), r.err);
+        EXPECT_EQ(contents(dir), before);
+      }
+    }
+  }
+}
+
+TEST(Options, AFileNamedDashIsReadThroughItsFolder) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    const Plain plain = plainRun(p);
+    TempDir dir;
+    dir.write("-", p.bytes);
+    RunResult r = runIn(p.binary, dir, withArguments({"-f", "./-"}));
+    expectSameRun(plain.result, r);
+    EXPECT_EQ(contents(dir), renamed(plain.left, p.input, "-"));
+  }
+}
+
 TEST(Options, DirectoryWorksThereAndLeavesTheStartingFolderAlone) {
   for (const Program& p : programs()) {
     SCOPED_TRACE(p.name);
@@ -75,11 +201,7 @@ TEST(Options, DirectoryWorksThereAndLeavesTheStartingFolderAlone) {
     RunResult r = runIn(p.binary, top, withArguments({"--directory=the data"}));
     expectSameRun(plain.result, r);
     EXPECT_EQ(contents(top), (Folder{{"the data", "<folder>"}}));
-    Folder inside;
-    for (const auto& e : fs::directory_iterator(top.path() / "the data")) {
-      inside[e.path().filename().string()] = testing_support::readFile(e.path());
-    }
-    EXPECT_EQ(inside, plain.left);
+    EXPECT_EQ(filesIn(top.path() / "the data"), plain.left);
   }
 }
 
@@ -170,18 +292,30 @@ namespace {
 TEST(Options, DbdumpGivenItsScratchFileAsItsInputSaysSo) {
   // dbdump -f temp: the input is read whole, and the scratch file's open
   // refuses the same file, saying that the input cannot be the scratch file.
+  // Read as standard input (dbdump -f - <temp), it is the same file as "-".
   const Program& db = program("dbdump");
   const RunResult normal = normalRun(db);
   ASSERT_EQ(normal.status, 0) << normal.err;
-  TempDir dir;
-  dir.write("temp", db.bytes);
-  RunResult r = runIn(db.binary, dir, withArguments({"-f", "temp"}));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_BYTES_EQ(normal.out.substr(0, normal.out.find("\r\n\f\b \rlines")) + "\r\n", r.out);
-  EXPECT_BYTES_EQ(reportSaying("OPEN", "temp", Failure::OpenDenied,
-                               "temp is the input; the input cannot be the scratch file"),
-                  r.err);
-  EXPECT_TRUE(contents(dir) == (Folder{{"temp", db.bytes}}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"-f", "temp"}, "temp is the input; the input cannot be the scratch file"},
+      {{"-f", "-"}, "temp is the same file as -"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    TempDir dir;
+    dir.write("temp", db.bytes);
+    RunOptions o = withArguments(c.args);
+    o.stdinPath = "temp";
+    RunResult r = runIn(db.binary, dir, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_BYTES_EQ(normal.out.substr(0, normal.out.find("\r\n\f\b \rlines")) + "\r\n", r.out);
+    EXPECT_BYTES_EQ(reportSaying("OPEN", "temp", Failure::OpenDenied, c.message), r.err);
+    EXPECT_TRUE(contents(dir) == (Folder{{"temp", db.bytes}}));
+  }
 }
 
 }  // namespace

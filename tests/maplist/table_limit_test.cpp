@@ -4,9 +4,12 @@
 // standard output, and the file left as it was.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/maplist/text_database_file.h"
+#include "tests/support/whole_program.h"
 
 namespace {
 
@@ -121,6 +124,49 @@ TEST(MaplistTableLimit, AFaultLaterInTheFileComesBeforeABadTravelRow) {
     std::string bytes = f.bytes();
     if (c.cutLastLine) bytes.erase(bytes.rfind('\n', bytes.size() - 2) + 1);
     expectRun(bytes, "", c.err, 1, c.what);
+  }
+}
+
+TEST(MaplistTableLimit, TheLineNamesTheFileAsTheRunWasGivenIt) {
+  // The fixed name without -f, the name of -f as given (shown escaped on
+  // standard error), "-" for standard input; the listing and the document
+  // alike.
+  TextDatabaseFile f = fourSections();
+  f.longDesc[1] = numbered(141, "x");
+  const std::string bytes = f.bytes();
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;  // where the bytes are; empty: on standard input, through a pipe
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{}, "morvdat.asc", "morvdat.asc"},
+      {{"--json"}, "morvdat.asc", "morvdat.asc"},
+      {{"-f", "bad.asc"}, "bad.asc", "bad.asc"},
+      {{"--json", "--file=bad.asc"}, "bad.asc", "bad.asc"},
+      {{"-f", "./morvdat.asc"}, "morvdat.asc", "./morvdat.asc"},
+      {{"-f", "line\nfeed \x1b[31m.asc"}, "line\nfeed \x1b[31m.asc", "line\\nfeed \\e[31m.asc"},
+      {{"-f", "-"}, "", "-"},
+      {{"--json", "-f", "-"}, "", "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown + (c.args.empty() ? "" : " " + c.args[0]));
+    testing_support::TempDir dir;
+    testing_support::RunOptions o;
+    o.args = c.args;
+    std::map<std::string, std::string> files;
+    if (c.file.empty()) {
+      o.stdinBytes = bytes;
+    } else {
+      dir.write(c.file, bytes);
+      files[c.file] = bytes;
+    }
+    const auto r = testing_support::runIn(MAPLIST_BIN, dir, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_BYTES_EQ(
+        "maplist: " + c.shown + ", line 4: description number 141 is outside 1 to 140\n", r.err);
+    EXPECT_EQ(dir.files(), files);
   }
 }
 

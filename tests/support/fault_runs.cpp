@@ -67,6 +67,7 @@ std::vector<int> errorsOf(const mem::CallRecord& c) {
     case mem::Call::Close:
       return {EIO};
     case mem::Call::Duplicate:
+    case mem::Call::Control:
     case mem::Call::Mask:
       return {};
   }

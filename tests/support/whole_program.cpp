@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,8 +95,8 @@ namespace fs = std::filesystem;
 // folders, or files this user may not read and write, is not recorded.
 void recordFixture(const std::string& binary, const TempDir& dir, const RunOptions& o) {
   const char* to = std::getenv("MORV_FIXTURE_DIR");
-  if (to == nullptr || *to == '\0' || o.stdoutPath || o.stderrPath || o.closeStdout ||
-      o.fileLimit || o.fileSizeLimit || o.ordinaryUser) {
+  if (to == nullptr || *to == '\0' || o.stdinPath || o.stdinBytes || o.stdoutPath || o.stderrPath ||
+      o.closeStdout || o.fileLimit || o.fileSizeLimit || o.ordinaryUser) {
     return;
   }
   std::error_code ec;
@@ -127,8 +128,8 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
 // user) on a folder of plain files is also run with --json on a copy of the
 // folder as it was (tests/support/document_checks.h).
 bool checksDocument(const RunOptions& o) {
-  return o.args.empty() && !o.stdoutPath && !o.closeStdout && !o.stderrPath && !o.fileLimit &&
-         !o.fileSizeLimit && !o.ordinaryUser;
+  return o.args.empty() && !o.stdinPath && !o.stdinBytes && !o.stdoutPath && !o.closeStdout &&
+         !o.stderrPath && !o.fileLimit && !o.fileSizeLimit && !o.ordinaryUser;
 }
 
 }  // namespace
@@ -160,6 +161,28 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
   std::vector<char*> env;
   for (std::string& v : settings) env.push_back(v.data());
   env.push_back(nullptr);
+  // Bytes for standard input go through a pipe that a process of their own
+  // fills, made first so that it holds no end of the other pipes; a program
+  // that stops reading ends it with a failing write rather than a signal.
+  int inPipe[2] = {-1, -1};
+  pid_t feeder = -1;
+  if (options.stdinBytes) {
+    if (::pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
+    feeder = ::fork();
+    if (feeder < 0) throw std::runtime_error("fork failed");
+    if (feeder == 0) {
+      ::close(inPipe[0]);
+      ::signal(SIGPIPE, SIG_IGN);
+      const std::string& bytes = *options.stdinBytes;
+      for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t k = ::write(inPipe[1], bytes.data() + done, bytes.size() - done);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        done += static_cast<std::size_t>(k);
+      }
+      ::_exit(0);
+    }
+  }
   int outPipe[2];
   int errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -167,8 +190,12 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(125);
-    int in = ::open("/dev/null", O_RDONLY);
+    int in = options.stdinBytes
+                 ? inPipe[0]
+                 : ::open(options.stdinPath ? options.stdinPath->c_str() : "/dev/null", O_RDONLY);
+    if (in < 0) ::_exit(125);
     ::dup2(in, 0);
+    if (options.stdinBytes) ::close(inPipe[1]);
     // A stream to a file given is opened for writing, not emptied;
     // otherwise it goes to its pipe.
     auto streamTo = [](const std::optional<std::string>& path, int pipeEnd, int fd,
@@ -207,6 +234,10 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
     ::execve(program.c_str(), argv.data(), env.data());
     ::_exit(127);
   }
+  if (options.stdinBytes) {
+    ::close(inPipe[0]);
+    ::close(inPipe[1]);
+  }
   ::close(outPipe[1]);
   ::close(errPipe[1]);
   RunResult r;
@@ -219,6 +250,8 @@ RunResult runChild(const std::string& binary, const TempDir& dir, const RunOptio
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  while (feeder > 0 && ::waitpid(feeder, nullptr, 0) < 0 && errno == EINTR) {
+  }
   return r;
 }
 

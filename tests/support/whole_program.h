@@ -18,6 +18,11 @@ struct RunResult {
 
 struct RunOptions {
   std::vector<std::string> args;
+  // Where standard input comes from: /dev/null, unless a path is given
+  // (opened for reading, relative to the run's folder) or bytes are given,
+  // which come through a pipe that a process of their own fills and closes.
+  std::optional<std::string> stdinPath;
+  std::optional<std::string> stdinBytes;
   // Where standard output goes: captured unless a path is given (such as
   // "/dev/full"); closed when closeStdout is set.
   std::optional<std::string> stdoutPath;

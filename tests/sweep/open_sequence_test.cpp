@@ -18,6 +18,7 @@
 
 #include "dbdump/dbdump.h"
 #include "maplist/maplist.h"
+#include "recio/program.h"
 #include "savedump/savedump.h"
 #include "tests/support/fault_runs.h"
 
@@ -102,6 +103,32 @@ TEST(OpenSequence, AnInputThatBecomesAFifoIsReadAsTheStreamItIs) {
     EXPECT_EQ(o.out, plain.out);
     EXPECT_EQ(o.err, plain.err);
     EXPECT_EQ(o.open, 0);
+  }
+}
+
+TEST(OpenSequence, StandardInputIsReadThroughACopyThatTheRunCloses) {
+  // -f - with the input on standard input: the run is the run on the file,
+  // and it leaves no descriptor open. Standard input itself stays open: a
+  // second run reads on from where the first left it, at its end, and
+  // fails at its first read, not at the open.
+  for (const Scenario* sc : {&maplistRun(), &savedumpRun(), &dbdumpWithoutTemp()}) {
+    const std::string input = sc->files.begin()->first;
+    SCOPED_TRACE(input);
+    const Outcome onFile = runOnce(*sc, {}, false);
+    ASSERT_EQ(onFile.status, 0) << describe(onFile);
+    mem::reset();
+    mem::putStandardInput(sc->files.at(input));
+    recio::RunSetup setup;
+    setup.options.file = "-";
+    EXPECT_EQ(recio::run(setup, sc->body), 0);
+    EXPECT_EQ(mem::standardOutput(), onFile.out);
+    EXPECT_EQ(mem::standardError(), "");
+    EXPECT_EQ(mem::openDescriptors(), 0);
+    mem::clearStandardStreams();
+    EXPECT_EQ(recio::run(setup, sc->body), 1);
+    EXPECT_EQ(mem::standardOutput(), "");
+    EXPECT_EQ(mem::standardError(), "\r\nrun-time error F6501: READ(-)\r\n- end of file\r\n");
+    EXPECT_EQ(mem::openDescriptors(), 0);
   }
 }
 
