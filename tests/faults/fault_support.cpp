@@ -155,27 +155,29 @@ class ScopedEnv {
   std::unique_ptr<std::string> old_;
 };
 
+// Runs the program with the library preloaded and the variable that tells
+// the library what to do set to the value.
+RunResult runWithPreload(const Program& p, const TempDir& dir, const char* library,
+                         const char* variable, int value) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ScopedEnv sanitizer("ASAN_OPTIONS",
+                      std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+  // The build's own path may hold blanks or colons, which split the list.
+  ScopedEnv preload("LD_PRELOAD", runnableByAnyone(library));
+  ScopedEnv told(variable, std::to_string(value));
+  return testing_support::runIn(p.binary, dir);
+}
+
 }  // namespace
 
 RunResult runWithFileLimit(const Program& p, const TempDir& dir, int limit) {
   // A limit set before the program starts would stop the loader from opening
   // the shared libraries; a preloaded constructor sets it once they are in.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ScopedEnv sanitizer("ASAN_OPTIONS",
-                      std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
-  // The build's own path may hold blanks or colons, which split the list.
-  ScopedEnv preload("LD_PRELOAD", runnableByAnyone(FD_LIMIT_PRELOAD));
-  ScopedEnv value("MORV_FD_LIMIT", std::to_string(limit));
-  return testing_support::runIn(p.binary, dir);
+  return runWithPreload(p, dir, FD_LIMIT_PRELOAD, "MORV_FD_LIMIT", limit);
 }
 
 RunResult runWithSignalInWriteOut(const Program& p, const TempDir& dir, int signal) {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ScopedEnv sanitizer("ASAN_OPTIONS",
-                      std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
-  ScopedEnv preload("LD_PRELOAD", runnableByAnyone(SIGNAL_PRELOAD));
-  ScopedEnv value("MORV_RAISE", std::to_string(signal));
-  return testing_support::runIn(p.binary, dir);
+  return runWithPreload(p, dir, SIGNAL_PRELOAD, "MORV_RAISE", signal);
 }
 
 }  // namespace faults
