@@ -1,6 +1,8 @@
 #include "recio/failure.h"
 
 #include <charconv>
+#include <cstddef>
+#include <iterator>
 
 #include "recio/platform.h"
 
@@ -42,45 +44,90 @@ std::string_view failureMessage(Failure failure) {
   return "unknown failure";
 }
 
-std::string_view osErrorWords(int osError) {
-  using os::ErrorKind;
-  switch (os::errorKind(osError)) {
-    case ErrorKind::DiskFull:
-      return "disk full";
-    case ErrorKind::QuotaExceeded:
-      return "disk quota exceeded";
-    case ErrorKind::FileTooLarge:
-      return "file too large";
-    case ErrorKind::InputOutput:
-      return "input/output error";
-    case ErrorKind::ReadOnlyFileSystem:
-      return "read-only file system";
-    case ErrorKind::NotPositionable:
-      return "the file cannot be positioned";
-    case ErrorKind::AccessDenied:
-    case ErrorKind::NotPermitted:
-      return "access denied";
-    case ErrorKind::Locked:
-      return "file locked";
-    case ErrorKind::ReaderGone:
-      return "the reader of the pipe has gone";
-    case ErrorKind::IsFolder:
-      return "it is a folder";
-    case ErrorKind::NotAFolder:
-      return "a part of the path is not a folder";
-    case ErrorKind::NameTooLong:
-      return "the name is too long";
-    case ErrorKind::TooManyLinks:
-      return "too many levels of symbolic links";
-    case ErrorKind::SystemLimit:
-      return "the whole system's limit is reached";
-    case ErrorKind::ProgramRunning:
-      return "the file is a program being run";
-    case ErrorKind::NoDevice:
-      return "no such device";
-    default:
-      return {};
+namespace {
+
+// What each kind of operating-system error means to the layer, in the order
+// of os::ErrorKind: its words in a message (empty for a kind whose failure
+// says enough), the failure of an open and of a write that it causes,
+// whether an open that it refused may work with less access, and why a
+// file that could only be opened for reading then refuses its bytes.
+struct ErrorMeaning {
+  os::ErrorKind kind;
+  std::string_view words;
+  Failure open;
+  Failure write;
+  bool openForLess;
+  std::string_view refusal;
+};
+
+constexpr std::string_view readOnly = "the file may only be read";
+
+constexpr ErrorMeaning meanings[] = {
+    {os::ErrorKind::Other, "", Failure::OpenInvalid, Failure::WriteDenied, true, readOnly},
+    {os::ErrorKind::DiskFull, "disk full", Failure::OpenInvalid, Failure::WriteDiskFull, true,
+     readOnly},
+    {os::ErrorKind::QuotaExceeded, "disk quota exceeded", Failure::OpenInvalid,
+     Failure::WriteDiskFull, true, readOnly},
+    {os::ErrorKind::FileTooLarge, "file too large", Failure::OpenInvalid, Failure::WriteDiskFull,
+     true, readOnly},
+    // A failing device fails an open for less access the same way.
+    {os::ErrorKind::InputOutput, "input/output error", Failure::OpenInvalid, Failure::WriteDiskFull,
+     false, readOnly},
+    {os::ErrorKind::ReadOnlyFileSystem, "read-only file system", Failure::OpenDenied,
+     Failure::WriteDenied, true, "read-only file system"},
+    {os::ErrorKind::NotPositionable, "the file cannot be positioned", Failure::OpenInvalid,
+     Failure::WriteDenied, true, readOnly},
+    {os::ErrorKind::AccessDenied, "access denied", Failure::OpenDenied, Failure::WriteDenied, true,
+     readOnly},
+    // Immutable or append-only.
+    {os::ErrorKind::NotPermitted, "access denied", Failure::OpenDenied, Failure::WriteDenied, true,
+     "the file may not be changed"},
+    {os::ErrorKind::Locked, "file locked", Failure::OpenDenied, Failure::WriteDenied, true,
+     "file locked"},
+    {os::ErrorKind::ReaderGone, "the reader of the pipe has gone", Failure::OpenInvalid,
+     Failure::WriteDenied, true, readOnly},
+    {os::ErrorKind::IsFolder, "it is a folder", Failure::OpenInvalid, Failure::WriteDenied, true,
+     readOnly},
+    {os::ErrorKind::NotAFolder, "a part of the path is not a folder", Failure::OpenNoPath,
+     Failure::WriteDenied, true, readOnly},
+    {os::ErrorKind::NameTooLong, "the name is too long", Failure::OpenInvalid, Failure::WriteDenied,
+     true, readOnly},
+    // A link where none may be: opening for less finds the same link.
+    {os::ErrorKind::TooManyLinks, "too many levels of symbolic links", Failure::OpenInvalid,
+     Failure::WriteDenied, false, readOnly},
+    // Out of descriptors: opening for less needs one as well.
+    {os::ErrorKind::SystemLimit, "the whole system's limit is reached", Failure::OpenTooMany,
+     Failure::WriteDenied, false, readOnly},
+    {os::ErrorKind::TooManyOpen, "", Failure::OpenTooMany, Failure::WriteDenied, false, readOnly},
+    {os::ErrorKind::ProgramRunning, "the file is a program being run", Failure::OpenDenied,
+     Failure::WriteDenied, true, readOnly},
+    {os::ErrorKind::NoDevice, "no such device", Failure::OpenInvalid, Failure::WriteDenied, true,
+     readOnly},
+    {os::ErrorKind::NotFound, "", Failure::OpenNoPath, Failure::WriteDenied, true, readOnly},
+    {os::ErrorKind::Exists, "", Failure::OpenAppeared, Failure::WriteDenied, true, readOnly},
+    {os::ErrorKind::Closed, "", Failure::OpenInvalid, Failure::WriteDenied, true, readOnly},
+};
+
+constexpr bool inKindOrder() {
+  for (std::size_t i = 0; i < std::size(meanings); ++i) {
+    if (static_cast<std::size_t>(meanings[i].kind) != i) return false;
   }
+  return static_cast<std::size_t>(os::ErrorKind::Closed) + 1 == std::size(meanings);
+}
+static_assert(inKindOrder(), "one row for each error kind, in the order of os::ErrorKind");
+
+const ErrorMeaning& meaningOf(int osError) {
+  return meanings[static_cast<std::size_t>(os::errorKind(osError))];
+}
+
+}  // namespace
+
+std::string_view osErrorWords(int osError) {
+  return meaningOf(osError).words;
+}
+
+bool openMayWorkWithLess(int osError) {
+  return meaningOf(osError).openForLess;
 }
 
 namespace {
@@ -101,16 +148,7 @@ std::string_view consoleErrorWords(int osError) {
 }
 
 std::string_view writeRefusalWords(int openError) {
-  using os::ErrorKind;
-  switch (os::errorKind(openError)) {
-    case ErrorKind::ReadOnlyFileSystem:
-    case ErrorKind::Locked:
-      return osErrorWords(openError);
-    case ErrorKind::NotPermitted:
-      return "the file may not be changed";
-    default:
-      return "the file may only be read";
-  }
+  return meaningOf(openError).refusal;
 }
 
 bool readerGone(int osError) {
@@ -158,27 +196,8 @@ std::string consoleFailureMessage(int osError) {
   return messageWith(writeFailure(osError), consoleWords(osError));
 }
 
-// The operating system's reasons, mapped once for each kind of statement.
 Failure openFailure(int osError) {
-  using os::ErrorKind;
-  switch (os::errorKind(osError)) {
-    case ErrorKind::AccessDenied:
-    case ErrorKind::NotPermitted:
-    case ErrorKind::ReadOnlyFileSystem:
-    case ErrorKind::ProgramRunning:
-    case ErrorKind::Locked:
-      return Failure::OpenDenied;
-    case ErrorKind::NotFound:
-    case ErrorKind::NotAFolder:
-      return Failure::OpenNoPath;
-    case ErrorKind::TooManyOpen:
-    case ErrorKind::SystemLimit:
-      return Failure::OpenTooMany;
-    case ErrorKind::Exists:
-      return Failure::OpenAppeared;
-    default:
-      return Failure::OpenInvalid;
-  }
+  return meaningOf(osError).open;
 }
 
 Failure readFailure() {
@@ -186,17 +205,7 @@ Failure readFailure() {
 }
 
 Failure writeFailure(int osError) {
-  using os::ErrorKind;
-  switch (os::errorKind(osError)) {
-    case ErrorKind::DiskFull:
-    case ErrorKind::QuotaExceeded:
-    case ErrorKind::FileTooLarge:
-    case ErrorKind::InputOutput:
-      return Failure::WriteDiskFull;
-    default:  // access denied, a closed stream, a reader gone, a locked file and the rest:
-              // the file refuses bytes
-      return Failure::WriteDenied;
-  }
+  return meaningOf(osError).write;
 }
 
 namespace {

@@ -42,6 +42,10 @@ std::string failureMessage(Failure failure, int osError);
 // or empty for an error that has none of its own.
 std::string_view osErrorWords(int osError);
 
+// Whether an open that the error refused may work with less access (reading
+// only, writing only): not when it would fail the same way.
+bool openMayWorkWithLess(int osError);
+
 // The words for an error of a write to standard output: as osErrorWords,
 // except that a closed stream is named as such.
 std::string_view consoleErrorWords(int osError);

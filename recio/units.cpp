@@ -134,19 +134,6 @@ int tryOpen(const RunState& s, const std::string& path, os::Access access, bool 
   return os::openAt(s.setup.dir, path, os::OpenOptions{access, createNew, noFollow}, fd);
 }
 
-// Whether an open that failed with the error may work with less access.
-bool reasonToOpenForLess(int error) {
-  switch (os::errorKind(error)) {
-    case os::ErrorKind::TooManyOpen:
-    case os::ErrorKind::SystemLimit:
-    case os::ErrorKind::InputOutput:
-    case os::ErrorKind::TooManyLinks:
-      return false;
-    default:
-      return true;
-  }
-}
-
 // The open of a file that exists or does not. An input, which the run only
 // reads, is opened for reading only; the scratch file for reading and
 // writing, else reading only, else writing only, and never through a final
@@ -183,7 +170,7 @@ Opened openFile(const RunState& s, const std::string& path, bool scratch, bool l
     // Out of descriptors, a failing device, a link where none may be:
     // opening for less would fail the same way, or give a unit that refuses
     // what the run asks of it.
-    if (!reasonToOpenForLess(error)) return Opened{};
+    if (!openMayWorkWithLess(error)) return Opened{};
     // An input that may not be read is refused: the run only reads it, so
     // it is never opened for writing.
     if (!scratch) return Opened{};
@@ -192,7 +179,7 @@ Opened openFile(const RunState& s, const std::string& path, bool scratch, bool l
     o.writeRefusal = first;
     error = tryOpen(s, path, os::Access::Read, false, noFollow, o.fd);
     if (error == 0) return o;
-    if (!reasonToOpenForLess(error)) return Opened{};
+    if (!openMayWorkWithLess(error)) return Opened{};
     o.canRead = false;
     o.canWrite = true;
     o.writeRefusal = 0;
