@@ -6,7 +6,6 @@
 
 #include "recio/platform.h"
 #include "recio/run_state.h"
-#include "recio/unit_table.h"
 
 namespace recio {
 
@@ -25,18 +24,6 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, os::File file
       writeRefusal_(writeRefusal) {
   settle(created, false);
 }
-
-FileUnit::FileUnit(Unconnected)
-    : number_(-1),
-      form_(Form::Formatted),
-      file_(os::noFile),
-      canRead_(false),
-      canWrite_(false),
-      state_(writingBit | notWritingOn | notTailRead | notWhole),
-      diskSize_(unknownSize),
-      watchFrom_(0),
-      createdEmpty_(false),
-      writeRefusal_(0) {}
 
 namespace {
 
@@ -131,12 +118,10 @@ void TailBuffer::grow(std::size_t n) {
 }
 
 void FileUnit::readAfterWriting() {
-  if (!connected()) unitNotConnected();
   writeOut(Statement::Read);
 }
 
 void FileUnit::beginWriting() {
-  if (!connected()) unitNotConnected();
   if (reopenPending_) reopenForWriting();
   createdEmpty_ = false;
   std::int64_t p = position();
@@ -151,7 +136,6 @@ void FileUnit::beginWriting() {
 }
 
 void FileUnit::rewindAny() {
-  if (!connected()) return;
   if (writing() && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
   headerPending_ = true;
   winBase_ = 0;

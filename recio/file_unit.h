@@ -81,12 +81,6 @@ class FileUnit {
   // that may only read, 0 when the file's permissions did.
   FileUnit(UnitNumber number, std::string name, Form form, os::File file, bool r, bool w,
            bool created, std::int64_t diskSize = unknownSize, int writeRefusal = 0);
-  // The unit that a number no file is connected to finds (unit_table.h).
-  // Its state is that of a unit writing before any cut, which no statement's
-  // common path takes: each statement's general path finds it unconnected
-  // and ends the run there, and a rewind does nothing.
-  struct Unconnected {};
-  explicit FileUnit(Unconnected);
   // Leaves the unit's read block for the next unit that reads.
   ~FileUnit();
   FileUnit(const FileUnit&) = delete;
@@ -102,7 +96,6 @@ class FileUnit {
   }
 
   UnitNumber number() const { return number_; }
-  bool connected() const;
   const std::string& name() const { return name_; }
 
   // Reading. The window holds the unread bytes available now (it may be
@@ -359,12 +352,5 @@ class FileUnit {
   std::unique_ptr<char[]> line_;
   std::size_t lineCapacity_ = 0;
 };
-
-// The unit that every number without a connected file finds (unit_table.h).
-extern FileUnit theUnconnectedUnit;
-
-inline bool FileUnit::connected() const {
-  return this != &theUnconnectedUnit;
-}
 
 }  // namespace recio
