@@ -23,7 +23,10 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, os::File file
       writeRefusal_(writeRefusal) {
   // A new unformatted file holds its header and end mark from the start:
   // a read finds no record in it, and its close leaves them in the file.
-  if (created && form == Form::Unformatted) endWriting();
+  if (created && form == Form::Unformatted) {
+    cutHere(0);
+    endWriting();
+  }
 }
 
 namespace {
@@ -148,7 +151,6 @@ void FileUnit::pendingReached() {
 }
 
 void FileUnit::endWriting() {
-  if (cutAt_ == noCut) cutHere(position());
   if (headerPending_) tail_.push_back('\x4b');
   tail_.push_back('\x82');
 }

@@ -198,9 +198,9 @@ class FileUnit {
   // file; the next write cuts the file there.
   void rewind() {
     if (!writing_) {
-      if (cutAt_ == 0 && winBase_ == 0) [[likely]] {
-        // Reading a file cut at its start, which is all tail, from its start:
-        // the window is the tail or empty, and goes back to its first byte.
+      if (winBase_ == 0 && winStart_ == tail_.data()) [[likely]] {
+        // Reading a file cut at its start, which is all tail, with the
+        // window in the tail: it goes back to the tail's first byte.
         headerPending_ = true;
         rp_ = winStart_;
         return;
@@ -291,8 +291,8 @@ class FileUnit {
   // The first cut of the file since the open, or a cut before the tail:
   // every byte from p on is gone.
   void cutHere(std::int64_t p);
-  // The end of writing of an unformatted unit: the header byte if the file
-  // has none yet, then the end mark.
+  // The end of writing of an unformatted unit, after its cut: the header
+  // byte if the file has none yet, then the end mark.
   void endWriting();
   // Hands the cut and the tail to the operating system, with the signals
   // that end a run held; returns 0 or errno.

@@ -251,8 +251,9 @@ namespace {
 
 // A statement that the state of its unit does not allow ends the run with
 // one report and status 1, and makes no file: a transfer on a unit that was
-// never connected, an open with a status other than UNKNOWN (in any case,
-// blanks around it), and an open beyond the units a run may have at once;
+// never connected, a read past the end of the file, an open with a status
+// other than UNKNOWN (in any case, blanks around it), and an open beyond the
+// units a run may have at once;
 // more files than that, each closed before the next, are opened. A unit
 // connected again is closed first.
 TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
@@ -316,6 +317,17 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
          formattedRead(3, kOut, v);
        },
        notConnected,
+       {{"f", "     1\r\n"}}},
+      {"a read past the records the run wrote",
+       [] {
+         openUnit(3, "f");
+         formattedWrite(3, kOut, i32{1});
+         rewindUnit(3);
+         i32 v = 0;
+         formattedRead(3, kOut, v);
+         formattedRead(3, kOut, v);
+       },
+       "\r\nrun-time error F6501: READ(f)\r\n- end of file\r\n",
        {{"f", "     1\r\n"}}},
       {"a write on a number beyond those found by index, closed before it",
        [] {
