@@ -329,6 +329,15 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
        },
        "\r\nrun-time error F6501: READ(f)\r\n- end of file\r\n",
        {{"f", "     1\r\n"}}},
+      {"a read right after a write, which leaves nothing after it",
+       [] {
+         openUnit(3, "f");
+         formattedWrite(3, kOut, i32{1});
+         i32 v = 0;
+         formattedRead(3, kOut, v);
+       },
+       "\r\nrun-time error F6501: READ(f)\r\n- end of file\r\n",
+       {{"f", "     1\r\n"}}},
       {"a write on a number beyond those found by index, closed before it",
        [] {
          openUnit(100, "f");
