@@ -75,10 +75,10 @@ class FileUnit {
   static constexpr std::int64_t unknownSize = -1;
 
   // Connects the unit to the open file: r and w tell what it may do (at
-  // least one of them), created that the open created the file, diskSize how many bytes the file
-  // held when it was opened (unknownSize when it is not a plain file);
-  // writeRefusal is the error that refused the open for writing of a unit
-  // that may only read, 0 when the file's permissions did.
+  // least one of them), created that the open created the file, diskSize
+  // how many bytes the file held when it was opened (unknownSize when it is
+  // not a plain file); writeRefusal is the error that refused the open for
+  // writing of a unit that may only read, 0 when the file's permissions did.
   FileUnit(UnitNumber number, std::string name, Form form, os::File file, bool r, bool w,
            bool created, std::int64_t diskSize = unknownSize, int writeRefusal = 0);
   // Leaves the unit's read block for the next unit that reads.
@@ -334,7 +334,7 @@ class FileUnit {
   // unknownSize: the file is then looked at when it may need a cut.
   std::int64_t diskSize_;
   // Where the file is cut: the bytes from here on are the tail's. noCut
-  // until the first write.
+  // until the first write (the open of a new unformatted file cuts it at 0).
   std::int64_t cutAt_ = noCut;
   TailBuffer tail_;
   int writeRefusal_;            // why a unit that may only read was not opened for writing
