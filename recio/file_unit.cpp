@@ -6,7 +6,6 @@
 
 #include "recio/platform.h"
 #include "recio/run_state.h"
-#include "recio/unit_table.h"
 
 namespace recio {
 
@@ -14,29 +13,21 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, os::File file
                    bool created, std::int64_t diskSize, int writeRefusal)
     : number_(number),
       name_(std::move(name)),
-      form_(form),
       file_(file),
-      canRead_(r),
-      canWrite_(w),
-      state_(0),
-      diskSize_(diskSize),
-      watchFrom_(w ? tailLimit : 0),
+      form_(form),
+      access_(!w   ? os::Access::Read
+              : !r ? os::Access::Write
+                   : os::Access::ReadWrite),
       createdEmpty_(created),
+      diskSize_(diskSize),
       writeRefusal_(writeRefusal) {
-  settle(created, false);
+  // A new unformatted file holds its header and end mark from the start:
+  // a read finds no record in it, and its close leaves them in the file.
+  if (created && form == Form::Unformatted) {
+    cutHere(0);
+    endWriting();
+  }
 }
-
-FileUnit::FileUnit(Unconnected)
-    : number_(-1),
-      form_(Form::Formatted),
-      file_(os::noFile),
-      canRead_(false),
-      canWrite_(false),
-      state_(writingBit | notWritingOn | notTailRead | notWhole),
-      diskSize_(unknownSize),
-      watchFrom_(0),
-      createdEmpty_(false),
-      writeRefusal_(0) {}
 
 namespace {
 
@@ -64,11 +55,11 @@ FileUnit::~FileUnit() {
 bool FileUnit::refill() {
   // A unit that could only be opened for writing cannot read its file, not
   // even the bytes it wrote itself.
-  if (!canRead_) {
+  if (!canRead()) {
     failRun(Statement::Read, name_, Failure::ReadFailure, message::writeOnly);
   }
   std::int64_t p = position();
-  if (cut_ && p >= cutAt_) {
+  if (p >= cutAt_) {
     // The bytes at p were written by this run and are still in the tail.
     std::size_t off = static_cast<std::size_t>(p - cutAt_);
     if (off >= tail_.size()) return false;
@@ -76,13 +67,12 @@ bool FileUnit::refill() {
     rp_ = winStart_ + off;
     re_ = winStart_ + tail_.size();
     winBase_ = cutAt_;
-    settle(false, true);
     return true;
   }
   if (rbuf_ == nullptr)
     rbuf_ = spareBlock ? std::exchange(spareBlock, nullptr) : new char[readBlock];
-  std::size_t want = readBlock;
-  if (cut_) want = static_cast<std::size_t>(std::min<std::int64_t>(want, cutAt_ - p));
+  // Only the bytes before the cut come from the disk.
+  const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(readBlock, cutAt_ - p));
   if (filePos_ != p) {
     if (int e = os::seek(file_, p); e != 0) fail(Statement::Read, readFailure(), e);
     filePos_ = p;
@@ -92,17 +82,13 @@ bool FileUnit::refill() {
   winStart_ = rp_ = rbuf_;
   re_ = rp_ + k;
   winBase_ = p;
-  settle(false, false);
   if (k == 0) return false;
   filePos_ += k;
   return true;
 }
 
 void FileUnit::cutHere(std::int64_t p) {
-  cut_ = true;
-  diskTrimmed_ = false;
   cutAt_ = p;
-  readsTail_ = p == 0 && canRead_;
   tail_.clear();
   clearWindow(p);
 }
@@ -131,64 +117,46 @@ void TailBuffer::grow(std::size_t n) {
 }
 
 void FileUnit::readAfterWriting() {
-  if (!connected()) unitNotConnected();
   writeOut(Statement::Read);
 }
 
+void FileUnit::rewindAny() {
+  if (writing_ && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
+  toStart(canRead());
+}
+
 void FileUnit::beginWriting() {
-  if (!connected()) unitNotConnected();
   if (reopenPending_) reopenForWriting();
   createdEmpty_ = false;
-  std::int64_t p = position();
-  if (cut_ && p >= cutAt_) {
+  const std::int64_t p = position();
+  if (p >= cutAt_) {
     // The cut falls in the tail: the bytes after it are dropped.
     tail_.shrinkTo(static_cast<std::size_t>(p - cutAt_));
-    clearWindow(p);
   } else {
     cutHere(p);
   }
-  settle(true, false);
+  writing_ = true;
 }
 
-void FileUnit::rewindAny() {
-  if (!connected()) return;
-  if (writing() && !leaveWriting()) fail(Statement::Rewind, Failure::WriteDenied);
-  headerPending_ = true;
-  winBase_ = 0;
-  // When the file's whole contents are the tail, which this run wrote, the
-  // window is the tail; otherwise it is empty.
-  const char* const start = readsTail_ ? tail_.data() : nullptr;
-  const char* const end = readsTail_ ? start + tail_.size() : nullptr;
-  winStart_ = rp_ = start;
-  re_ = end;
-  settle(false, readsTail_);
-}
-
-void FileUnit::pendingReached(std::size_t n) {
-  if (!canWrite_) {
-    pendingAny_ = true;
-    pendingBlock_ += n;
+void FileUnit::pendingReached() {
+  if (!canWrite()) {
+    // The bytes that would reach the file are the tail: a full block of
+    // them reaches it during this write statement.
+    if (tail_.size() >= blockSize) fail(Statement::Write, Failure::WriteDenied);
+    return;
   }
-  if (pendingBlock_ >= blockSize) {
-    // A full block reaches the file during this write statement.
-    if (!canWrite_) fail(Statement::Write, Failure::WriteDenied);
-    pendingBlock_ %= blockSize;
-  }
-  if (tail_.size() >= tailLimit) {
-    int e = materialise();
-    if (e != 0) fail(Statement::Write, writeFailure(e), e);
-  }
+  if (tail_.size() < tailLimit) return;
+  int e = materialise();
+  if (e != 0) fail(Statement::Write, writeFailure(e), e);
 }
 
 void FileUnit::endWriting() {
-  if (!cut_) cutHere(position());
   if (headerPending_) tail_.push_back('\x4b');
   tail_.push_back('\x82');
-  pendingAny_ = true;
 }
 
 int FileUnit::materialise() {
-  if (!cut_) return 0;
+  if (cutAt_ == noCut) return 0;
   // The old bytes are cut and the new ones written after the cut: a run
   // ended from outside (Ctrl-C, a termination request, any signal that can
   // be held) ends before the cut or after the last byte.
@@ -204,10 +172,7 @@ int FileUnit::handOver() {
   // bytes before the cut followed by the first bytes of the tail, never new
   // bytes run into old ones. A file that already ends at the cut (a new
   // one, or one cut before) costs no cut.
-  if (!diskTrimmed_) {
-    if (int t = trimAt(cutAt_); t != 0) return t;
-    diskTrimmed_ = true;
-  }
+  if (int t = trimAt(cutAt_); t != 0) return t;
   if (tail_.empty()) return 0;
   std::size_t done = 0;
   int e = os::writeAllAt(file_, tail_.data(), tail_.size(), cutAt_, done);
@@ -219,11 +184,9 @@ int FileUnit::handOver() {
   if (e != 0) return e;
   // A read window into the tail would now dangle; the bytes are on disk.
   // A unit that writes does not look at its window.
-  if (!writing() && rp_ != nullptr && winStart_ != rbuf_) clearWindow(position());
+  if (!writing_ && rp_ != nullptr && winStart_ != rbuf_) clearWindow(position());
   cutAt_ += static_cast<std::int64_t>(tail_.size());
-  readsTail_ = false;
   tail_.clear();
-  settle(writing(), false);
   return 0;
 }
 
@@ -239,7 +202,7 @@ int FileUnit::trimAt(std::int64_t end) {
 }
 
 int FileUnit::closeFile(bool& byClose) {
-  int e = canWrite_ ? materialise() : 0;
+  int e = canWrite() ? materialise() : 0;
   int c = os::close(file_);
   byClose = e == 0 && c != 0;
   if (e == 0) e = c;
@@ -269,8 +232,7 @@ void FileUnit::reopenForWriting() {
   os::close(file_);
   file_ = w;
   filePos_ = 0;
-  canWrite_ = true;
-  watchFrom_ = tailLimit;
+  access_ = os::Access::ReadWrite;
 }
 
 void FileUnit::growLine(std::size_t n) {

@@ -1,24 +1,24 @@
 // A file unit: one connection of a unit number to a file.
 //
 // The file's contents as the program sees them are kept as disk[0, cutAt)
-// followed by `tail`, the bytes written since the last cut, while `cut` is
-// set; otherwise they are the disk file as it stands. Writes, rewinds and
-// reads of a small file therefore cost no system call: the operating system
-// sees the cut and the tail when the unit is closed (or when the tail grows
-// large), so the file always ends up holding exactly what the statements
-// wrote. A unit that could only be opened for reading fails at the statement
-// that would first have handed bytes to its file.
+// followed by `tail`, the bytes written since the last cut, once a write
+// has cut the file; before that they are the disk file as it stands. Writes,
+// rewinds and reads of a small file therefore cost no system call: the
+// operating system sees the cut and the tail when the unit is closed (or
+// when the tail grows large), so the file always ends up holding exactly
+// what the statements wrote. A unit that could only be opened for reading
+// fails at the statement that would first have handed bytes to its file.
 //
-// What the unit is doing is also kept as a few bits, each set when the
-// common path of one statement does not apply: a write that goes on
-// writing, a write where reading stopped in the tail, and a rewind of a file
-// that is all tail each test one bit, and every other case takes the general
-// path that looks at the whole state.
+// The unit keeps what it is doing as it is: whether it writes, where it
+// reads (its window and the offset of the window's first byte), where the
+// disk file ends, where the file is cut and the tail after the cut. Each
+// statement looks at them directly; nothing else is kept about them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -74,19 +74,13 @@ class FileUnit {
   // A disk size that is not known.
   static constexpr std::int64_t unknownSize = -1;
 
-  // Connects the unit to the open file: r and w tell what it may do,
-  // created that the open created the file, diskSize how many bytes the file
-  // held when it was opened (unknownSize when it is not a plain file);
-  // writeRefusal is the error that refused the open for writing of a unit
-  // that may only read, 0 when the file's permissions did.
+  // Connects the unit to the open file: r and w tell what it may do (at
+  // least one of them), created that the open created the file, diskSize
+  // how many bytes the file held when it was opened (unknownSize when it is
+  // not a plain file); writeRefusal is the error that refused the open for
+  // writing of a unit that may only read, 0 when the file's permissions did.
   FileUnit(UnitNumber number, std::string name, Form form, os::File file, bool r, bool w,
            bool created, std::int64_t diskSize = unknownSize, int writeRefusal = 0);
-  // The unit that a number no file is connected to finds (unit_table.h).
-  // Its state is that of a unit writing before any cut, which no statement's
-  // common path takes: each statement's general path finds it unconnected
-  // and ends the run there, and a rewind does nothing.
-  struct Unconnected {};
-  explicit FileUnit(Unconnected);
   // Leaves the unit's read block for the next unit that reads.
   ~FileUnit();
   FileUnit(const FileUnit&) = delete;
@@ -96,13 +90,9 @@ class FileUnit {
   // only read it: its first write statement opens the file again for
   // reading and writing, and the unit may write only if that works, as if
   // it had been opened so at first.
-  void openForWritingWhenWritten() {
-    reopenPending_ = true;
-    state_ |= notTailRead | notWhole;
-  }
+  void openForWritingWhenWritten() { reopenPending_ = true; }
 
   UnitNumber number() const { return number_; }
-  bool connected() const;
   const std::string& name() const { return name_; }
 
   // Reading. The window holds the unread bytes available now (it may be
@@ -141,31 +131,34 @@ class FileUnit {
 
   // The start of a read statement: pending bytes go out first.
   void beginRead() {
-    if (writing()) [[unlikely]]
+    if (writing_) [[unlikely]]
       readAfterWriting();
   }
   // The start of a write statement: cuts the file at the current position
-  // the first time after reading or rewinding.
+  // the first time after reading or rewinding. The window is left as it is;
+  // nothing looks at it while the unit writes, and the write-out that ends
+  // writing sets it.
   void beginWrite() {
-    if (!(state_ & notTailRead)) {
-      // Reading stopped in the tail: the cut falls there and the bytes after
-      // it are dropped. The window is left as it is; nothing looks at it
-      // while the unit writes, and the write-out that ends writing sets it.
-      tail_.shrinkTo(static_cast<std::size_t>(rp_ - tail_.data()));
-      // Reading in the tail becomes writing at a cut; notWhole stays.
-      state_ ^= writingBit | notWritingOn | notTailRead;
-      return;
-    }
     // Writing goes on: the checks of a first write were made by the write
     // that began it.
-    if (!(state_ & notWritingOn)) return;
+    if (writing_) return;
+    if (winBase_ == cutAt_) [[likely]] {
+      // Reading stopped in the tail, whose window starts at the cut (or
+      // with an empty window at the cut): the cut falls where reading
+      // stopped and the bytes after it are dropped. A unit with a cut has
+      // made the checks of a first write when it cut.
+      tail_.shrinkTo(static_cast<std::size_t>(rp_ - winStart_));
+      createdEmpty_ = false;
+      writing_ = true;
+      return;
+    }
     beginWriting();
   }
   // Appends bytes of a record being written.
   void append(const char* p, std::size_t n) {
     if (n == 0) return;
     copyBytes(tail_.extend(n), p, n);
-    wrote(n);
+    wrote();
   }
   // Room for a record of up to n characters and its CR LF, where a writer
   // assembles it in place; valid until the next call that writes.
@@ -174,7 +167,7 @@ class FileUnit {
   void commitChars(std::size_t n) {
     if (n == 0) return;
     tail_.commit(n);
-    wrote(n);
+    wrote();
   }
   // The first n characters in the record space end a record: CR LF follows.
   void commitRecord(std::size_t n) { commitRecord(tail_.end(), n); }
@@ -184,43 +177,39 @@ class FileUnit {
     d[0] = '\r';
     d[1] = '\n';
     tail_.commit(n + 2);
-    wrote(n + 2);
+    wrote();
   }
 
   // Writes out pending bytes (with the end mark of an unformatted unit)
   // as a statement requires; fails the statement on a read-only unit.
   void writeOut(Statement st) {
-    if (writing() && !prepareWriteOut()) fail(st, Failure::WriteDenied);
+    if (writing_ && !prepareWriteOut()) fail(st, Failure::WriteDenied);
   }
   // The same without failing: false when the unit could only be opened for
   // reading and holds bytes that its file would have had to take.
   bool prepareWriteOut() {
-    if (!writing()) return true;
+    if (!writing_) return true;
     bool ok = leaveWriting();
     // Reading goes on after the bytes just written.
-    clearWindow(cut_ ? cutAt_ + static_cast<std::int64_t>(tail_.size()) : position());
-    settle(false, false);
+    clearWindow(cutAt_ + static_cast<std::int64_t>(tail_.size()));
     return ok;
   }
   // REWIND: writes out pending bytes and puts the unit at the start of its
   // file; the next write cuts the file there.
   void rewind() {
-    // Both common paths are a formatted unit's, which has no header to make
-    // pending.
-    if (state_ == notWritingOn) {
-      // Reading a file that is all tail: the window starts at the tail's
-      // first byte.
-      rp_ = winStart_;
-      return;
-    }
-    if (!(state_ & notWhole)) {
-      // The file's whole contents are the tail, which this run wrote, of a
-      // formatted unit that may write: nothing is pending for the file, and
-      // the window is the tail.
-      winBase_ = 0;
-      winStart_ = rp_ = tail_.data();
-      re_ = tail_.data() + tail_.size();
-      state_ = notWritingOn;
+    if (!writing_) {
+      if (winBase_ == 0 && winStart_ == tail_.data()) [[likely]] {
+        // Reading a file cut at its start, which is all tail, with the
+        // window in the tail: it goes back to the tail's first byte.
+        headerPending_ = true;
+        rp_ = winStart_;
+        return;
+      }
+    } else if (form_ == Form::Formatted && access_ == os::Access::ReadWrite) [[likely]] {
+      // A formatted unit that may read and write leaves writing without a
+      // byte more and without a check.
+      writing_ = false;
+      toStart(true);
       return;
     }
     rewindAny();
@@ -247,58 +236,52 @@ class FileUnit {
   // The logical offset of the next unread byte: the window's bytes lie at
   // winBase_ on.
   std::int64_t position() const { return winBase_ + (rp_ - winStart_); }
-  // What each bit of state_ says when it is set: the common path of a
-  // statement that tests it does not apply.
-  enum : std::uint8_t {
-    writingBit = 1,    // write mode: bytes since the last write-out are pending
-    notWritingOn = 2,  // a write has to begin writing (no cut, or not writing)
-    notTailRead = 4,   // not a reading unit whose window lies in the tail
-    // A rewind has to look: the file is not all tail of a formatted unit
-    // that may write, or the unit neither writes at a cut nor reads the tail.
-    notWhole = 8,
-  };
-  bool writing() const { return (state_ & writingBit) != 0; }
-  // Sets the bits from the unit's state, after the general path changed it;
-  // tailWindow: the window lies in the tail.
-  void settle(bool writeMode, bool tailWindow) {
-    std::uint8_t s = notWritingOn | notTailRead | notWhole;
-    if (writeMode) {
-      s |= writingBit;
-      if (cut_) s &= ~notWritingOn;
-    } else if (tailWindow && cut_ && !createdEmpty_ && !reopenPending_) {
-      s &= ~notTailRead;
-    }
-    const bool fast = (s & (notWritingOn | notTailRead)) != (notWritingOn | notTailRead);
-    if (fast && readsTail_ && canWrite_ && form_ == Form::Formatted && !pendingAny_) {
-      s &= ~notWhole;
-    }
-    state_ = s;
-  }
+  // The cut of a unit that has not cut its file: no offset reaches it, so
+  // that every offset lies before it.
+  static constexpr std::int64_t noCut = std::numeric_limits<std::int64_t>::max();
+  // The start of any other write statement: the first of the unit, which
+  // opens its file again for writing when it must, or one where reading
+  // stopped before the cut.
+  void beginWriting();
+  bool canRead() const { return access_ != os::Access::Write; }
+  bool canWrite() const { return access_ != os::Access::Read; }
   // The start of a read statement on a unit in write mode.
   void readAfterWriting();
-  // The start of a write statement that does not go on writing.
-  void beginWriting();
   // REWIND of any unit.
   void rewindAny();
-  // Only a unit that may not write needs to know which of its bytes would
-  // reach the file: a full block of them fails the statement. The others
-  // look only when the tail has grown large.
-  void wrote(std::size_t n) {
-    if (tail_.size() >= watchFrom_) pendingReached(n);
+  // Puts a unit out of write mode at the start of its file. When the file's
+  // whole contents are the tail, which this run wrote, the window is the
+  // tail if the unit may read (readable); otherwise it is empty.
+  void toStart(bool readable) {
+    headerPending_ = true;
+    winBase_ = 0;
+    if (cutAt_ == 0 && readable) {
+      winStart_ = rp_ = tail_.data();
+      re_ = tail_.data() + tail_.size();
+    } else {
+      winStart_ = rp_ = re_ = nullptr;
+    }
+  }
+  // A unit that may read and write looks at the bytes it wrote only when
+  // the tail has grown large. The others look at every record: one that may
+  // not write fails the statement in which a full block of its bytes would
+  // reach the file.
+  void wrote() {
+    if (access_ != os::Access::ReadWrite || tail_.size() >= tailLimit) [[unlikely]]
+      pendingReached();
   }
   // Bytes written to a unit that may not write, or a tail grown large: the
-  // bytes reach the file now when they make a full block of the statement's
-  // or a large tail.
-  void pendingReached(std::size_t n);
+  // bytes reach the file now when they make a full block or a large tail.
+  void pendingReached();
   // Leaves write mode, after the end mark of an unformatted unit; false
   // when the unit could only be opened for reading and bytes were written.
+  // Such a unit holds in its tail exactly the bytes written since its write
+  // began: its first write cut its file, and a write-out of bytes ends the
+  // run.
   bool leaveWriting() {
     if (form_ == Form::Unformatted) endWriting();
-    bool ok = canWrite_ || !pendingAny_;
-    pendingAny_ = false;
-    pendingBlock_ = 0;
-    state_ = notWritingOn | notTailRead | notWhole;
-    return ok;
+    writing_ = false;
+    return canWrite() || tail_.empty();
   }
   // An empty window at the logical offset p.
   void clearWindow(std::int64_t p) {
@@ -308,8 +291,8 @@ class FileUnit {
   // The first cut of the file since the open, or a cut before the tail:
   // every byte from p on is gone.
   void cutHere(std::int64_t p);
-  // The end of writing of an unformatted unit: the header byte if the file
-  // has none yet, then the end mark.
+  // The end of writing of an unformatted unit, after its cut: the header
+  // byte if the file has none yet, then the end mark.
   void endWriting();
   // Hands the cut and the tail to the operating system, with the signals
   // that end a run held; returns 0 or errno.
@@ -323,11 +306,18 @@ class FileUnit {
 
   UnitNumber number_;
   std::string name_;
-  Form form_;
   os::File file_;
-  bool canRead_;
-  bool canWrite_;
-  std::uint8_t state_;  // the bits of the enum above
+  Form form_;
+  // What the open got: a unit that could only be opened for writing cannot
+  // read its file, not even the bytes it wrote itself; one opened for
+  // reading only fails at the statement that would hand bytes to its file.
+  // Beside form_, so that the rewind of a writing unit tests both at once.
+  os::Access access_;
+  bool createdEmpty_;  // the open created the file; no write since
+  // Write mode, from a write statement to the next read, rewind or close:
+  // the bytes written since the cut are pending, and an unformatted unit
+  // ends them with its end mark as it leaves.
+  bool writing_ = false;
   bool headerPending_ = true;
   long records_ = 0;  // records begun by formatted reads
 
@@ -340,31 +330,18 @@ class FileUnit {
   char* rbuf_ = nullptr;      // the read block, once the unit has read
   std::int64_t filePos_ = 0;  // the file's own position
 
-  bool cut_ = false;
-  bool diskTrimmed_ = false;  // the disk file already ends at cutAt_
   // The disk file's size as this unit's own writes and cuts left it, or
   // unknownSize: the file is then looked at when it may need a cut.
   std::int64_t diskSize_;
-  bool readsTail_ = false;  // cut at 0 and readable: a rewind reads the tail
-  std::int64_t cutAt_ = 0;
+  // Where the file is cut: the bytes from here on are the tail's. noCut
+  // until the first write (the open of a new unformatted file cuts it at 0).
+  std::int64_t cutAt_ = noCut;
   TailBuffer tail_;
-  // The tail's size from which a write looks at the bytes it wrote.
-  std::size_t watchFrom_;
-  std::size_t pendingBlock_ = 0;  // bytes written since the last block boundary
-  bool pendingAny_ = false;       // bytes written since the last write-out
-  bool createdEmpty_;             // the open created the file; no write since
-  int writeRefusal_;              // why a unit that may only read was not opened for writing
-  bool reopenPending_ = false;    // opened for reading only; the first write reopens it
+  int writeRefusal_;            // why a unit that may only read was not opened for writing
+  bool reopenPending_ = false;  // opened for reading only; the first write reopens it
 
   std::unique_ptr<char[]> line_;
   std::size_t lineCapacity_ = 0;
 };
-
-// The unit that every number without a connected file finds (unit_table.h).
-extern FileUnit theUnconnectedUnit;
-
-inline bool FileUnit::connected() const {
-  return this != &theUnconnectedUnit;
-}
 
 }  // namespace recio

@@ -108,7 +108,7 @@ bool plantedByOther(Folder folder, const Facts& file, int& lookError);
 // reached through a link: true where the system cannot tell otherwise.
 bool isOwnEntry(Folder folder, const std::string& name, File file);
 
-enum class Access { ReadWrite, Read, Write };
+enum class Access : std::uint8_t { ReadWrite, Read, Write };
 
 struct OpenOptions {
   Access access = Access::ReadWrite;

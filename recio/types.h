@@ -98,6 +98,6 @@ inline constexpr UnitNumber console = -1;
 
 // How a unit's records are kept: as lines of characters, or as the bytes of
 // their values.
-enum class Form { Formatted, Unformatted };
+enum class Form : std::uint8_t { Formatted, Unformatted };
 
 }  // namespace recio

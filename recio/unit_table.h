@@ -17,31 +17,34 @@ struct UnitTable {
 
   std::array<FileUnit*, maxUnits> units{};  // in the order they were connected
   std::size_t unitCount = 0;
-  // The connected units by number; the unconnected unit for the others.
-  std::array<FileUnit*, directUnits> numbered = [] {
-    std::array<FileUnit*, directUnits> a{};
-    a.fill(&theUnconnectedUnit);
-    return a;
-  }();
+  // The connected units by number; null for the others.
+  std::array<FileUnit*, directUnits> numbered{};
 };
 
 // The table of the run; constant-initialised, so it needs no guard.
 inline constinit UnitTable theUnitTable{};
 
-// The unit with that number: the connected one, or the unconnected unit,
-// which each statement finds unconnected on its general path, so that the
-// common path looks for nothing.
-inline FileUnit& unitFor(UnitNumber unit) {
-  UnitTable& t = theUnitTable;
-  if (static_cast<unsigned>(unit) < UnitTable::directUnits) return *t.numbered[unit];
+// The unit connected to the number, or null when no file is.
+inline FileUnit* findUnit(UnitNumber unit) {
+  const UnitTable& t = theUnitTable;
+  if (static_cast<unsigned>(unit) < UnitTable::directUnits) return t.numbered[unit];
   for (std::size_t i = 0; i < t.unitCount; ++i) {
-    if (t.units[i]->number() == unit) return *t.units[i];
+    if (t.units[i]->number() == unit) return t.units[i];
   }
-  return theUnconnectedUnit;
+  return nullptr;
 }
 
 // Ends the run for a transfer on a unit that was never opened: a fault of
 // the program, not of its files.
 [[noreturn]] void unitNotConnected();
+
+// The unit of a transfer statement: a number that no file is connected to
+// ends the run here, before the statement does anything.
+inline FileUnit& unitFor(UnitNumber unit) {
+  FileUnit* u = findUnit(unit);
+  if (u == nullptr) [[unlikely]]
+    unitNotConnected();
+  return *u;
+}
 
 }  // namespace recio

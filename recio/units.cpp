@@ -8,8 +8,6 @@
 
 namespace recio {
 
-FileUnit theUnconnectedUnit{FileUnit::Unconnected{}};
-
 void unitNotConnected() {
   reportDataError(message::notConnected);
 }
@@ -24,7 +22,7 @@ void removeUnit(FileUnit* u) {
   }
   s.unitCount = j;
   UnitNumber n = u->number();
-  if (static_cast<unsigned>(n) < RunState::directUnits) s.numbered[n] = &theUnconnectedUnit;
+  if (static_cast<unsigned>(n) < RunState::directUnits) s.numbered[n] = nullptr;
   delete u;
 }
 
@@ -415,7 +413,7 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
   // Console output of earlier statements reaches standard output before the
   // file system sees this open, so a console that fails ends the run first.
   if (!s.console.empty() && !s.console.flush()) consoleFailed(s.console.error());
-  if (unitFor(unit).connected()) closeUnit(unit);
+  if (findUnit(unit) != nullptr) closeUnit(unit);
   if (!equalsIgnoringCase(trimBlanks(status), "UNKNOWN")) {
     failRun(Statement::Open, name, Failure::OpenInvalid);
   }
@@ -484,17 +482,18 @@ bool disconnect(FileUnit* u, Failure& failure, std::string& message) {
 }  // namespace
 
 void closeUnit(UnitNumber unit) {
-  FileUnit& u = unitFor(unit);
-  if (!u.connected()) return;
-  const std::string name = u.name();
+  FileUnit* u = findUnit(unit);
+  if (u == nullptr) return;
+  const std::string name = u->name();
   Failure f{};
   std::string message;
-  if (!disconnect(&u, f, message)) failRun(Statement::Close, name, f, message);
+  if (!disconnect(u, f, message)) failRun(Statement::Close, name, f, message);
 }
 
 long unitRecordNumber(UnitNumber unit) {
-  // The unconnected unit begins no record.
-  return unitFor(unit).records();
+  // A number without a file has begun no record.
+  const FileUnit* u = findUnit(unit);
+  return u != nullptr ? u->records() : 0;
 }
 
 void stopRun() {

@@ -51,7 +51,8 @@ void closeUnit(UnitNumber unit);
 // Writes out pending bytes and puts the unit at the start of its file; the
 // next write cuts the file there. An unconnected unit number is ignored.
 inline void rewindUnit(UnitNumber unit) {
-  unitFor(unit).rewind();
+  if (FileUnit* u = findUnit(unit)) [[likely]]
+    u->rewind();
 }
 
 // STOP without a stop code: ends the open console line, writes

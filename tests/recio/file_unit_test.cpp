@@ -48,7 +48,9 @@ TEST(FileUnit, WriteRewindReadGivesBackTheRecordAndTheFileHoldsOnlyTheLast) {
 
 // The first write after reading cuts the file where reading stopped: in the
 // bytes on disk, exactly at an earlier cut (the bytes the run wrote after it
-// are dropped), or inside those bytes (the rest of them are dropped).
+// are dropped), inside those bytes (the rest of them are dropped) or after
+// the last of them; a file that the run wrote from its start is cut the
+// same way.
 TEST(FileUnit, FirstWriteAfterReadingCutsTheFileThere) {
   const struct {
     const char* name;
@@ -60,6 +62,15 @@ TEST(FileUnit, FirstWriteAfterReadingCutsTheFileThere) {
       {"in the bytes written since the cut",
        {"r", "new", "more", "R", "r", "r", "xyz"},
        "line one\r\nnew     \r\nxyz     \r\n"},
+      {"after the bytes written since the cut",
+       {"r", "new", "R", "r", "r", "xyz"},
+       "line one\r\nnew     \r\nxyz     \r\n"},
+      {"at the start of a file written from its start, read again",
+       {"R", "new", "R", "r", "R", "xyz"},
+       "xyz     \r\n"},
+      {"inside a file written from its start",
+       {"R", "new", "more", "R", "r", "xyz"},
+       "new     \r\nxyz     \r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,8 +251,9 @@ namespace {
 
 // A statement that the state of its unit does not allow ends the run with
 // one report and status 1, and makes no file: a transfer on a unit that was
-// never connected, an open with a status other than UNKNOWN (in any case,
-// blanks around it), and an open beyond the units a run may have at once;
+// never connected, a read past the end of the file, an open with a status
+// other than UNKNOWN (in any case, blanks around it), and an open beyond the
+// units a run may have at once;
 // more files than that, each closed before the next, are opened. A unit
 // connected again is closed first.
 TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
@@ -306,15 +318,62 @@ TEST(FileUnit, StatementsTheUnitsStateDoesNotAllow) {
        },
        notConnected,
        {{"f", "     1\r\n"}}},
+      {"a read past the records the run wrote",
+       [] {
+         openUnit(3, "f");
+         formattedWrite(3, kOut, i32{1});
+         rewindUnit(3);
+         i32 v = 0;
+         formattedRead(3, kOut, v);
+         formattedRead(3, kOut, v);
+       },
+       "\r\nrun-time error F6501: READ(f)\r\n- end of file\r\n",
+       {{"f", "     1\r\n"}}},
+      {"a read right after a write, which leaves nothing after it",
+       [] {
+         openUnit(3, "f");
+         formattedWrite(3, kOut, i32{1});
+         i32 v = 0;
+         formattedRead(3, kOut, v);
+       },
+       "\r\nrun-time error F6501: READ(f)\r\n- end of file\r\n",
+       {{"f", "     1\r\n"}}},
+      {"a write on a number beyond those found by index, closed before it",
+       [] {
+         openUnit(100, "f");
+         closeUnit(100);
+         formattedWrite(100, kOut, i32{1});
+       },
+       notConnected,
+       {{"f", ""}}},
       {"a rewind and a close of a unit never connected are ignored; it has read no record",
        [] {
          rewindUnit(5);
          closeUnit(5);
          rewindUnit(200);
+         closeUnit(200);
          EXPECT_EQ(unitRecordNumber(5), 0);
+         EXPECT_EQ(unitRecordNumber(200), 0);
        },
        "",
        {}},
+      {"a unit closed is a unit never connected, whatever its number",
+       [] {
+         for (UnitNumber n : {5, 200}) {
+           openUnit(n, "f");
+           formattedWrite(n, kOut, i32{42});
+           rewindUnit(n);
+           i32 v = 0;
+           formattedRead(n, kOut, v);
+           EXPECT_EQ(unitRecordNumber(n), 1);
+           closeUnit(n);
+           rewindUnit(n);
+           closeUnit(n);
+           EXPECT_EQ(unitRecordNumber(n), 0);
+         }
+       },
+       "",
+       {{"f", "    42\r\n"}}},
       {"a status other than UNKNOWN",
        [] { openUnit(3, "f", Form::Formatted, "SCRATCH"); },
        "\r\nrun-time error F6412: OPEN(f)\r\n- invalid file name or access\r\n",

@@ -22,26 +22,58 @@ using testing_support::TempDir;
 
 TEST(UnitAccess, WriteOnlyFileTakesItsRecordsButFailsTheFirstRead) {
   // A file that the run writes (an input is only read, and one that may
-  // only be written is refused at its open).
-  TempDir dir;
-  dir.write("wo", "old contents\r\n");
-  ::chmod((dir.path() / "wo").c_str(), 0222);
-  SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
-  auto r = runInProcessAsOrdinaryUser(dir, 0777, [] {
-    static constexpr FormatProgram<"(I6)"> out;
-    static constexpr FormatProgram<"(2A3)"> back;
-    openUnit(3, "wo", Form::Formatted, "UNKNOWN", Role::Scratch);
-    formattedWrite(3, out, i16{12});
-    rewindUnit(3);
-    Text<3> a, b;
-    formattedRead(3, back, a, b);
-  });
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "\r\nrun-time error F6500: READ(wo)\r\n- the file cannot be read: it may only be "
-            "written\r\n");
-  ::chmod((dir.path() / "wo").c_str(), 0644);
-  EXPECT_EQ(dir.read("wo"), "    12\r\n");
+  // only be written is refused at its open). The read fails however the
+  // unit came to the start of the file it wrote: the bytes it holds are not
+  // read back either.
+  static constexpr FormatProgram<"(I6)"> out;
+  struct Case {
+    const char* name;
+    void (*before)();
+    const char* file;
+  };
+  const Case cases[] = {
+      {"a write and a rewind",
+       [] {
+         formattedWrite(3, out, i16{12});
+         rewindUnit(3);
+       },
+       "    12\r\n"},
+      {"a write and two rewinds",
+       [] {
+         formattedWrite(3, out, i16{12});
+         rewindUnit(3);
+         rewindUnit(3);
+       },
+       "    12\r\n"},
+      {"a write again after the rewind",
+       [] {
+         formattedWrite(3, out, i16{12});
+         rewindUnit(3);
+         formattedWrite(3, out, i16{34});
+         rewindUnit(3);
+       },
+       "    34\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("wo", "old contents\r\n");
+    ::chmod((dir.path() / "wo").c_str(), 0222);
+    SKIP_UNLESS_ORDINARY_USER_REACHES(dir);
+    auto r = runInProcessAsOrdinaryUser(dir, 0777, [&] {
+      static constexpr FormatProgram<"(2A3)"> back;
+      openUnit(3, "wo", Form::Formatted, "UNKNOWN", Role::Scratch);
+      c.before();
+      Text<3> a, b;
+      formattedRead(3, back, a, b);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "\r\nrun-time error F6500: READ(wo)\r\n- the file cannot be read: it may only be "
+              "written\r\n");
+    ::chmod((dir.path() / "wo").c_str(), 0644);
+    EXPECT_EQ(dir.read("wo"), c.file);
+  }
 }
 
 TEST(UnitAccess, ReadOnlyFileReadsButFailsTheStatementThatWouldWriteItsBytes) {
