@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "recio/format.h"
-#include "recio/program.h"
+#include "recio/run.h"
 #include "recio/unformatted.h"
 #include "recio/unformatted_writer.h"
 #include "recio/units.h"

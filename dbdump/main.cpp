@@ -1,9 +1,9 @@
 #include "dbdump/dbdump.h"
-#include "recio/program.h"
+#include "frame/program.h"
 
 namespace {
 
-constexpr recio::ProgramInfo info{
+constexpr frame::ProgramInfo info{
     "dbdump",
     "1.0.0",
     "mv.dat",
@@ -44,5 +44,5 @@ constexpr recio::ProgramInfo info{
 }  // namespace
 
 int main(int argc, char** argv) {
-  return recio::runProgram(argc, argv, info, dbdump::run);
+  return frame::runProgram(argc, argv, info, dbdump::run);
 }

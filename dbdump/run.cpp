@@ -1,4 +1,5 @@
 #include "dbdump/dbdump.h"
+#include "frame/program.h"
 #include "recio/unformatted.h"
 #include "recio/units.h"
 
@@ -33,11 +34,11 @@ CompiledDatabase database;
 }  // namespace
 
 void run() {
-  recio::openInputUnit(dataUnit, "mv.dat", recio::Form::Unformatted);
+  frame::openInput(dataUnit, "mv.dat", recio::Form::Unformatted);
   readDatabase(database);
   recio::closeUnit(dataUnit);
   // The document walks the link chain in memory: it opens no scratch file.
-  if (recio::runOptions().json) {
+  if (frame::options().json) {
     writeDocument(database);
     return;
   }

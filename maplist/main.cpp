@@ -1,9 +1,9 @@
+#include "frame/program.h"
 #include "maplist/maplist.h"
-#include "recio/program.h"
 
 namespace {
 
-constexpr recio::ProgramInfo info{
+constexpr frame::ProgramInfo info{
     "maplist",
     "1.0.0",
     "morvdat.asc",
@@ -37,5 +37,5 @@ constexpr recio::ProgramInfo info{
 }  // namespace
 
 int main(int argc, char** argv) {
-  return recio::runProgram(argc, argv, info, maplist::run);
+  return frame::runProgram(argc, argv, info, maplist::run);
 }

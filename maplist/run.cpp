@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "frame/program.h"
 #include "maplist/maplist.h"
 #include "recio/format.h"
 #include "recio/units.h"
@@ -49,7 +50,7 @@ void run() {
   db.vocab = {};
   db.descGiven = {};
   db.vocabGiven = {};
-  recio::openInputUnit(dataUnit, "morvdat.asc");
+  frame::openInput(dataUnit, "morvdat.asc");
   readHeaderLine();
   readLongDescriptions(db);
   readShortDescriptions(db);
@@ -58,7 +59,7 @@ void run() {
   // A row that the listing cannot show is reported once the whole file is
   // read, and before the first console record, so standard output stays empty.
   if (badRow.line != 0) refuse(badRow);
-  if (recio::runOptions().json) {
+  if (frame::options().json) {
     // The document ends the run normally, with no STOP line.
     writeDocument(db);
     return;

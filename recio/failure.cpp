@@ -455,44 +455,4 @@ std::string outputNotCutBack(int osError) {
 
 }  // namespace message
 
-std::string usageErrorLine(std::string_view program, std::string_view what, bool hint) {
-  if (!hint) return joined(program, ": ", Shown(what), "\n");
-  return joined(program, ": ", Shown(what), " (try '", program, " --help')\n");
-}
-
-std::string answerRefusedLine(std::string_view program, std::string_view what, int osError) {
-  return joined(program, ": cannot write ", what, ": ", consoleErrorWords(osError), "\n");
-}
-
-std::string argumentFault(ArgumentFault fault, std::string_view arg, std::string_view valueName) {
-  switch (fault) {
-    case ArgumentFault::Unexpected:
-      return joined("unexpected argument '", arg, "'");
-    case ArgumentFault::UnknownOption:
-      return joined("unknown option '", arg, "'");
-    case ArgumentFault::ValueMissing:
-      return joined("option '", arg, "' needs a ", valueName, " name");
-    case ArgumentFault::ValueEmpty:
-      return joined("option '", arg, "' needs a ", valueName, " name, not an empty one");
-    case ArgumentFault::ValueTwice:
-      return joined("option '", arg, "': a ", valueName, " is given twice");
-    case ArgumentFault::ValueUnwanted:
-      return joined("option '", arg, "' takes no value");
-  }
-  return {};
-}
-
-std::string folderRefused(std::string_view dir, int osError, bool isFile) {
-  std::string_view why;
-  if (os::errorKind(osError) == os::ErrorKind::NotFound) {
-    why = "it does not exist";
-  } else if (isFile) {
-    why = "it is a file, not a folder";
-  } else {
-    why = osErrorWords(osError);
-    if (why.empty()) why = "the system refuses it";
-  }
-  return joined("cannot work in '", dir, "' (option -C): ", why);
-}
-
 }  // namespace recio

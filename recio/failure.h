@@ -74,11 +74,11 @@ bool readerGone(int osError);
 // UTF-8). What it gives is shown unchanged again.
 std::string shownName(std::string_view name);
 
-// The report, a note and a usage error (reportText, noteText and
-// usageErrorLine) show the names and messages they are given as shownName
-// does: a message that embeds a name (those of namespace message,
-// argumentFault, folderRefused, a program's note) holds it as it is, and the
-// line shows it escaped. A text of printable bytes is copied as it is.
+// The report and a note (reportText, noteText), like the usage errors of the
+// programs' command line, show the names and messages they are given as
+// shownName does: a message that embeds a name (those of namespace message,
+// a program's note) holds it as it is, and the line shows it escaped. A text
+// of printable bytes is copied as it is.
 
 // The text of the run-time error report for a failure of the statement on
 // the named file: a line end, "run-time error F<number>: <STATEMENT>(<file>)",
@@ -144,27 +144,6 @@ std::string outputNotCutBack(int osError);
 inline constexpr std::string_view notConnected =
     "internal error: transfer on a unit that is not connected";
 }  // namespace message
-
-// The lines a program's command line gets, each the whole line with its
-// line end: a usage error (with a hint at --help when the line is wrong),
-// and an answer to --help or --version that standard output refused.
-std::string usageErrorLine(std::string_view program, std::string_view what, bool hint);
-std::string answerRefusedLine(std::string_view program, std::string_view what, int osError);
-// What is wrong with an argument of the command line: "<kind> '<arg>'" and
-// the reason; valueName names what an option's value is ("file").
-enum class ArgumentFault {
-  Unexpected,
-  UnknownOption,
-  ValueMissing,
-  ValueEmpty,
-  ValueTwice,
-  ValueUnwanted,
-};
-std::string argumentFault(ArgumentFault fault, std::string_view arg,
-                          std::string_view valueName = {});
-// The usage error of a folder that -C cannot enter, from the error of the
-// attempt; isFile tells that the name is a plain file.
-std::string folderRefused(std::string_view dir, int osError, bool isFile);
 
 // Ends the run with the report for a failure of the statement on the named
 // file ("CON" for the console); the message, when given, replaces the

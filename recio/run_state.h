@@ -10,7 +10,7 @@
 #include "recio/console.h"
 #include "recio/failure.h"
 #include "recio/file_unit.h"
-#include "recio/program.h"
+#include "recio/run.h"
 #include "recio/unit_table.h"
 
 namespace recio {
@@ -25,7 +25,6 @@ struct RunState {
   static constexpr std::size_t maxUnits = UnitTable::maxUnits;
 
   RunSetup setup;
-  std::string_view programName = "program";
   Console& console = theConsole;
   static constexpr UnitNumber directUnits = UnitTable::directUnits;
 
@@ -40,7 +39,7 @@ struct RunState {
   // that compares a file with them.
   bool streamsLooked = false;
   os::StreamFacts streams;
-  // A document run (--json) whose standard output is a plain file: the
+  // A run whose output is whole or nothing, into a plain file: the
   // length that the look at the start of the run found, to which a failing
   // run cuts standard output back, so that it holds one whole document or
   // what it held before; -1 in any other run, and once the cut is made.

@@ -363,11 +363,6 @@ void rememberOpened(const os::Facts& facts, const std::string& path) {
 
 namespace {
 
-// How a unit's file is opened: an input as the program always opened it, an
-// input that is only read (a run with options), standard input (-f -), or
-// the scratch file.
-enum class Opening { Input, InputReadOnly, StandardInput, Scratch };
-
 // The look at an input that is only read, once it is open. Like any input,
 // it may not be the file the run's output goes to.
 void lookAtReadOnly(RunState& s, const std::string& name, Opened& o) {
@@ -375,7 +370,7 @@ void lookAtReadOnly(RunState& s, const std::string& name, Opened& o) {
   if (o.facts.kind == os::Kind::Plain) refuseOutputInto(s, name, o.fd, o.facts);
 }
 
-// An input that a run with options names is only read: never created, never
+// A read-only input (one that the user named) is only read: never created, never
 // opened for writing, so the run changes nothing in its folder.
 Opened openReadOnly(RunState& s, const std::string& path) {
   Opened o;
@@ -408,7 +403,7 @@ Opened openStandardInput(RunState& s, const std::string& name) {
 }
 
 void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_view status,
-                 Opening how) {
+                 Role how) {
   RunState& s = runState();
   // Console output of earlier statements reaches standard output before the
   // file system sees this open, so a console that fails ends the run first.
@@ -422,16 +417,16 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
   std::string path(name);
   Opened o;
   switch (how) {
-    case Opening::Input:
+    case Role::Input:
       o = openInput(s, path);
       break;
-    case Opening::InputReadOnly:
+    case Role::ReadOnlyInput:
       o = openReadOnly(s, path);
       break;
-    case Opening::StandardInput:
+    case Role::StandardInput:
       o = openStandardInput(s, path);
       break;
-    case Opening::Scratch:
+    case Role::Scratch:
       o = openScratch(s, path);
       break;
   }
@@ -449,18 +444,10 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
 
 void openUnit(UnitNumber unit, std::string_view fileName, Form form, std::string_view status,
               Role role) {
-  connectUnit(unit, trimBlanks(fileName), form, status,
-              role == Role::Scratch ? Opening::Scratch : Opening::Input);
-}
-
-void openInputUnit(UnitNumber unit, std::string_view fixedName, Form form) {
-  const RunOptions& o = runOptions();
-  if (o.file.empty() && !o.json) {
-    openUnit(unit, fixedName, form);
-    return;
-  }
-  connectUnit(unit, o.file.empty() ? fixedName : o.file, form, "UNKNOWN",
-              o.file == "-" ? Opening::StandardInput : Opening::InputReadOnly);
+  // A name that the program fixed loses its blanks; one that the user gave
+  // is taken as it was given.
+  const bool fixed = role == Role::Input || role == Role::Scratch;
+  connectUnit(unit, fixed ? trimBlanks(fileName) : fileName, form, status, role);
 }
 
 namespace {
@@ -537,7 +524,7 @@ void endRun(int status) {
 void writeNote(std::string_view message) {
   RunState& s = runState();
   s.console.flush();
-  const std::string line = noteText(s.programName, message);
+  const std::string line = noteText(s.setup.program, message);
   os::writeAll(s.setup.err, line.data(), line.size());
 }
 

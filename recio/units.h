@@ -15,31 +15,24 @@ namespace recio {
 
 // What the run does with a file. An input is only read: it may be reached
 // through a symbolic link, and one that is not a regular file (a FIFO, a
-// pipe) is read as the stream it is. The scratch file is written: it must be
-// a plain file of the folder itself, and not a file that the run reads or
-// that its standard output or error goes to.
-enum class Role { Input, Scratch };
+// pipe) is read as the stream it is. An input as the programs always opened
+// it is created when it is missing; a read-only input never is (a missing
+// one is reported), nor is standard input, which the unit reads through a
+// copy of its own. The scratch file is written: it must be a plain file of
+// the folder itself, and not a file that the run reads or that its standard
+// output or error goes to.
+enum class Role { Input, ReadOnlyInput, StandardInput, Scratch };
 
-// Connects the unit to the named file (leading and trailing blanks removed).
-// With the status "UNKNOWN", the only one the system uses, a missing file is
-// created empty and stays in the directory. A refused open ends the run.
+// Connects the unit to the named file: a name that the program fixed (an
+// input or the scratch file) without its leading and trailing blanks, one
+// that the user gave as it was given. With the status "UNKNOWN", the only
+// one the system uses, a missing input or scratch file is created empty and
+// stays in the directory. A refused open ends the run.
 void openUnit(UnitNumber unit, std::string_view fileName, Form form = Form::Formatted,
               std::string_view status = "UNKNOWN", Role role = Role::Input);
 
-// The options of the run in progress.
-inline const RunOptions& runOptions() {
-  return runState().setup.options;
-}
-
-// Connects the unit to the run's input: the fixed name, or the file given
-// with -f, taken as it was given ("-" is standard input, and the unit's
-// name). A run without options opens it as openUnit does; a run with -f or
-// --json only reads it and never creates it, so a missing file is reported
-// rather than made.
-void openInputUnit(UnitNumber unit, std::string_view fixedName, Form form = Form::Formatted);
-
-// The name of the unit's file as the open was given it (the -f name of the
-// run's input); empty for an unconnected unit.
+// The name of the unit's file as the open was given it; empty for an
+// unconnected unit.
 inline const std::string& unitFileName(UnitNumber unit) {
   return unitFor(unit).name();
 }

@@ -1,9 +1,9 @@
-#include "recio/program.h"
+#include "frame/program.h"
 #include "savedump/savedump.h"
 
 namespace {
 
-constexpr recio::ProgramInfo info{
+constexpr frame::ProgramInfo info{
     "savedump",
     "1.0.0",
     "morvaine.sv",
@@ -31,5 +31,5 @@ constexpr recio::ProgramInfo info{
 }  // namespace
 
 int main(int argc, char** argv) {
-  return recio::runProgram(argc, argv, info, savedump::run);
+  return frame::runProgram(argc, argv, info, savedump::run);
 }

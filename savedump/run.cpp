@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "frame/program.h"
 #include "recio/format.h"
 #include "recio/unformatted.h"
 #include "recio/units.h"
@@ -43,10 +44,10 @@ void listSaveRecord(const SaveRecord& rec) {
 void run() {
   // Every value is read before the listing, or the run ends.
   SaveRecord saved;
-  recio::openInputUnit(saveUnit, "morvaine.sv", recio::Form::Unformatted);
+  frame::openInput(saveUnit, "morvaine.sv", recio::Form::Unformatted);
   readSaveRecord(saved);
   recio::closeUnit(saveUnit);
-  if (recio::runOptions().json) {
+  if (frame::options().json) {
     writeDocument(saved);
     return;
   }

@@ -31,7 +31,7 @@ template <class F>
 void checkDocumentRun(Sandbox& box, const Outcome& listing, const char* input,
                       std::string_view bytes, F&& body, Rebuild rebuild, std::size_t every) {
   if (std::hash<std::string_view>{}(bytes) % every != 0) return;
-  recio::RunOptions json;
+  frame::Options json;
   json.json = true;
   const Outcome doc = box.runOn(input, bytes, body, json);
   checkDocument(box, listing, doc, input, bytes, rebuild);

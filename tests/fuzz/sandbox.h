@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "recio/program.h"
+#include "frame/program.h"
+#include "recio/run.h"
 
 namespace fuzz {
 
@@ -65,19 +66,17 @@ class Sandbox {
   // without options or with the options given.
   template <class F>
   Outcome runOn(const char* input, std::string_view bytes, F&& body,
-                const recio::RunOptions& options = {}) {
+                const frame::Options& options = {}) {
     clear();
     put(input, bytes);
     return run(body, options);
   }
 
   template <class F>
-  Outcome run(F&& body, const recio::RunOptions& options = {}) {
+  Outcome run(F&& body, const frame::Options& options = {}) {
     begin();
     Outcome o;
-    recio::RunSetup setup;
-    setup.options = options;
-    o.status = recio::run(setup, body);
+    o.status = frame::runWith(recio::RunSetup{}, options, body);
     end(o);
     return o;
   }

@@ -4,7 +4,8 @@
 //   2 writes a console record and "temp", then returns;
 //   3 writes a console record, then reads past the end of "case".
 #include "recio/format.h"
-#include "recio/program.h"
+#include "recio/platform.h"
+#include "recio/run.h"
 #include "recio/units.h"
 
 namespace {
@@ -28,10 +29,9 @@ void body() {
   formattedRead(1, kNumber, c);
 }
 
-constexpr ProgramInfo info{"process_probe", "1.0.0", "probe.in", "usage: process_probe\n"};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  return runProgram(argc, argv, info, body);
+int main() {
+  const os::StreamFacts streams = os::prepareProcess();
+  runProcess(RunSetup{}, streams, body);
 }

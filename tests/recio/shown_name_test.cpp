@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frame/command_line.h"
 #include "recio/failure.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(ShownName, EachByteIsShownAsItIsOrEscaped) {
 }
 
 TEST(ShownName, TheLinesOnStandardErrorShowTheirNamesEscaped) {
-  using recio::ArgumentFault;
+  using frame::ArgumentFault;
   const std::string name = "a\nb\x1b[2J";
   const std::string shown = "a\\nb\\e[2J";
   const struct {
@@ -82,11 +83,11 @@ TEST(ShownName, TheLinesOnStandardErrorShowTheirNamesEscaped) {
       {"note", recio::noteText("maplist", name + ", line 3: x"),
        "maplist: " + shown + ", line 3: x\n"},
       {"usage error with the hint",
-       recio::usageErrorLine("dbdump", recio::argumentFault(ArgumentFault::Unexpected, name), true),
+       frame::usageErrorLine("dbdump", frame::argumentFault(ArgumentFault::Unexpected, name), true),
        "dbdump: unexpected argument '" + shown + "' (try 'dbdump --help')\n"},
       {"usage error without the hint",
-       recio::usageErrorLine("savedump",
-                             recio::argumentFault(ArgumentFault::ValueTwice, name, "file"), false),
+       frame::usageErrorLine("savedump",
+                             frame::argumentFault(ArgumentFault::ValueTwice, name, "file"), false),
        "savedump: option '" + shown + "': a file is given twice\n"},
   };
   for (const auto& c : cases) {

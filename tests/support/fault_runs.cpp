@@ -4,8 +4,9 @@
 #include <cerrno>
 #include <optional>
 
+#include "frame/program.h"
 #include "recio/failure.h"
-#include "recio/program.h"
+#include "recio/run.h"
 #include "recio/run_state.h"
 
 namespace fault_runs {
@@ -20,9 +21,9 @@ Outcome runOnce(const Scenario& sc, const std::vector<mem::Fault>& faults, bool 
   mem::keepLog(keepLog);
   Outcome o;
   try {
-    recio::RunSetup setup;
-    setup.options.json = sc.json;
-    o.status = recio::run(setup, sc.body);
+    frame::Options options;
+    options.json = sc.json;
+    o.status = frame::runWith(recio::RunSetup{}, options, sc.body);
   } catch (const mem::Ended&) {
     // The process is gone: its units go without a call, as the system
     // closes a dead process's files.

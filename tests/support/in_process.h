@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "recio/program.h"
+#include "recio/run.h"
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {

@@ -30,7 +30,7 @@
 #include "recio/console.h"
 #include "recio/format.h"
 #include "recio/memory_system.h"
-#include "recio/program.h"
+#include "recio/run.h"
 #include "savedump/savedump.h"
 #include "tests/dbdump/test_database.h"
 #include "tests/support/fault_runs.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "dbdump/dbdump.h"
+#include "frame/program.h"
 #include "maplist/maplist.h"
-#include "recio/program.h"
 #include "savedump/savedump.h"
 #include "tests/support/fault_runs.h"
 
@@ -118,14 +118,14 @@ TEST(OpenSequence, StandardInputIsReadThroughACopyThatTheRunCloses) {
     ASSERT_EQ(onFile.status, 0) << describe(onFile);
     mem::reset();
     mem::putStandardInput(sc->files.at(input));
-    recio::RunSetup setup;
-    setup.options.file = "-";
-    EXPECT_EQ(recio::run(setup, sc->body), 0);
+    frame::Options fromStandardInput;
+    fromStandardInput.file = "-";
+    EXPECT_EQ(frame::runWith(recio::RunSetup{}, fromStandardInput, sc->body), 0);
     EXPECT_EQ(mem::standardOutput(), onFile.out);
     EXPECT_EQ(mem::standardError(), "");
     EXPECT_EQ(mem::openDescriptors(), 0);
     mem::clearStandardStreams();
-    EXPECT_EQ(recio::run(setup, sc->body), 1);
+    EXPECT_EQ(frame::runWith(recio::RunSetup{}, fromStandardInput, sc->body), 1);
     EXPECT_EQ(mem::standardOutput(), "");
     EXPECT_EQ(mem::standardError(), "\r\nrun-time error F6501: READ(-)\r\n- end of file\r\n");
     EXPECT_EQ(mem::openDescriptors(), 0);

@@ -1,0 +1,52 @@
+// The command line of the three programs: what it asks for, or the one line
+// that says what is wrong with it, and the lines it answers with.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/program.h"
+
+namespace frame {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  Options options;
+  std::string_view dir;  // -C DIR; empty when not given
+  std::string wrong;     // the usage error, empty when the line is right
+};
+
+// Reads the arguments after the program's name; the options' values point
+// into argv.
+CommandLine readCommandLine(int argc, char** argv);
+
+// What --help and --version print.
+std::string helpText(const ProgramInfo& info);
+std::string versionText(const ProgramInfo& info);
+
+// The lines a program's command line gets, each the whole line with its
+// line end: a usage error (with a hint at --help when the line is wrong),
+// and an answer to --help or --version that standard output refused. A
+// usage error shows what it says as recio::shownName does.
+std::string usageErrorLine(std::string_view program, std::string_view what, bool hint);
+std::string answerRefusedLine(std::string_view program, std::string_view what, int osError);
+
+// What is wrong with an argument of the command line: "<kind> '<arg>'" and
+// the reason; valueName names what an option's value is ("file").
+enum class ArgumentFault {
+  Unexpected,
+  UnknownOption,
+  ValueMissing,
+  ValueEmpty,
+  ValueTwice,
+  ValueUnwanted,
+};
+std::string argumentFault(ArgumentFault fault, std::string_view arg,
+                          std::string_view valueName = {});
+
+// The usage error of a folder that -C cannot enter, from the error of the
+// attempt; isFile tells that the name is a plain file.
+std::string folderRefused(std::string_view dir, int osError, bool isFile);
+
+}  // namespace frame
