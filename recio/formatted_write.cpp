@@ -270,7 +270,7 @@ class Writer {
 // pay for the registers of the other.
 [[gnu::noinline]] void writeConsole(const FormatSteps& program, std::span<const Item> items) {
   char line[Writer<ConsoleSink>::lineStorage];
-  ConsoleSink sink(runState().console, line);
+  ConsoleSink sink(theConsole, line);
   Writer<ConsoleSink> w(sink);
   walkTransfer(program, items, w);
 }
@@ -286,7 +286,7 @@ class Writer {
 }  // namespace
 
 void consoleRecord(const char* line, std::size_t n) {
-  ConsoleSink sink(runState().console, nullptr);
+  ConsoleSink sink(theConsole, nullptr);
   sink.lastRecord(line, n);
 }
 

@@ -91,7 +91,7 @@ char* putJsonText(char* p, const char* bytes, std::size_t n) {
   return p;
 }
 
-JsonWriter::JsonWriter(std::string_view schema, i32 version) : console_(runState().console) {
+JsonWriter::JsonWriter(std::string_view schema, i32 version) : console_(theConsole) {
   open('{', Layout::Lines);
   key("schema");
   text(schema.data(), schema.size());

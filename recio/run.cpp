@@ -21,7 +21,7 @@ const os::StreamFacts& streamFacts(RunState& s) {
 }
 
 std::string undoDocument(RunState& s) {
-  Console& c = s.console;
+  Console& c = theConsole;
   const std::int64_t length = s.cutOutputTo;
   if (length < 0 || (c.empty() && !c.handedOver())) return {};
   s.cutOutputTo = -1;
@@ -42,7 +42,7 @@ std::string undoDocument(RunState& s) {
 int runBody(const RunSetup& setup, RunBody body, void* context) {
   RunState& s = runState();
   s.setup = setup;
-  s.console.reset(setup.out);
+  theConsole.reset(setup.out);
   dropUnits();
   s.ending = false;
   s.reported = false;

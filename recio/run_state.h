@@ -1,5 +1,7 @@
-// The layer's state for one run: the console, the unit table and how the run
-// is ending. Internal to the layer.
+// The layer's state for one run: where it reads and writes, what it knows of
+// its standard streams and how it is ending. The console (console.h) and the
+// unit table (unit_table.h) are objects of their own, which the statements
+// reach without it. Internal to the layer.
 #pragma once
 
 #include <array>
@@ -21,17 +23,10 @@ struct RunEnded {
   int status;
 };
 
+// What the run itself holds, beside the console (console.h) and the unit
+// table (unit_table.h), which the transfers reach without it.
 struct RunState {
-  static constexpr std::size_t maxUnits = UnitTable::maxUnits;
-
   RunSetup setup;
-  Console& console = theConsole;
-  static constexpr UnitNumber directUnits = UnitTable::directUnits;
-
-  // The unit table (unit_table.h), which transfers reach without the rest.
-  std::array<FileUnit*, maxUnits>& units = theUnitTable.units;
-  std::size_t& unitCount = theUnitTable.unitCount;
-  std::array<FileUnit*, directUnits>& numbered = theUnitTable.numbered;
   bool ending = false;
   bool reported = false;
   // What the run's standard output and error are, looked at once: by the

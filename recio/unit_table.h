@@ -1,5 +1,6 @@
 // The connected file units of the run, found by their number: what a
-// transfer statement looks up first. Internal to the layer.
+// transfer statement looks up first. The statements that are inline reach
+// it from the layer's headers; a program names its units by number only.
 #pragma once
 
 #include <array>

@@ -15,14 +15,14 @@ void unitNotConnected() {
 namespace {
 
 void removeUnit(FileUnit* u) {
-  RunState& s = runState();
+  UnitTable& t = theUnitTable;
   std::size_t j = 0;
-  for (std::size_t i = 0; i < s.unitCount; ++i) {
-    if (s.units[i] != u) s.units[j++] = s.units[i];
+  for (std::size_t i = 0; i < t.unitCount; ++i) {
+    if (t.units[i] != u) t.units[j++] = t.units[i];
   }
-  s.unitCount = j;
+  t.unitCount = j;
   UnitNumber n = u->number();
-  if (static_cast<unsigned>(n) < RunState::directUnits) s.numbered[n] = nullptr;
+  if (static_cast<unsigned>(n) < UnitTable::directUnits) t.numbered[n] = nullptr;
   delete u;
 }
 
@@ -70,7 +70,7 @@ void failRun(Statement statement, std::string_view fileName, Failure failure,
     // so that the two streams interleave as the statements ran; a document
     // that the failure undoes (undoDocument) is not handed over at all.
     if ((fileName != "CON" || statement != Statement::Write) && s.cutOutputTo < 0) {
-      s.console.flush();
+      theConsole.flush();
     }
     writeReport(statement, fileName, failure, message);
   }
@@ -118,7 +118,7 @@ struct OpenedFile {
 // The first files of the run; kept out of the constant-initialised run
 // state, since their names need storage.
 struct OpenedFiles {
-  std::array<OpenedFile, RunState::maxUnits> files;
+  std::array<OpenedFile, UnitTable::maxUnits> files;
   std::size_t count = 0;
 };
 OpenedFiles& openedFiles() {
@@ -407,12 +407,13 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
   RunState& s = runState();
   // Console output of earlier statements reaches standard output before the
   // file system sees this open, so a console that fails ends the run first.
-  if (!s.console.empty() && !s.console.flush()) consoleFailed(s.console.error());
+  if (!theConsole.empty() && !theConsole.flush()) consoleFailed(theConsole.error());
   if (findUnit(unit) != nullptr) closeUnit(unit);
   if (!equalsIgnoringCase(trimBlanks(status), "UNKNOWN")) {
     failRun(Statement::Open, name, Failure::OpenInvalid);
   }
-  if (s.unitCount == RunState::maxUnits) failRun(Statement::Open, name, Failure::OpenTooMany);
+  if (theUnitTable.unitCount == UnitTable::maxUnits)
+    failRun(Statement::Open, name, Failure::OpenTooMany);
 
   std::string path(name);
   Opened o;
@@ -436,8 +437,8 @@ void connectUnit(UnitNumber unit, std::string_view name, Form form, std::string_
   auto* u = new FileUnit(unit, std::move(path), form, o.fd, o.canRead, o.canWrite, o.created, size,
                          o.writeRefusal);
   if (o.reopenForWriting) u->openForWritingWhenWritten();
-  s.units[s.unitCount++] = u;
-  if (static_cast<unsigned>(unit) < RunState::directUnits) s.numbered[unit] = u;
+  theUnitTable.units[theUnitTable.unitCount++] = u;
+  if (static_cast<unsigned>(unit) < UnitTable::directUnits) theUnitTable.numbered[unit] = u;
 }
 
 }  // namespace
@@ -484,7 +485,7 @@ long unitRecordNumber(UnitNumber unit) {
 }
 
 void stopRun() {
-  Console& c = runState().console;
+  Console& c = theConsole;
   if (c.lineOpen) c.put("\r\n", 2);
   constexpr std::string_view stop = "Stop - Program terminated.\r\n";
   c.put(stop.data(), stop.size());
@@ -498,16 +499,16 @@ void endRun(int status) {
   if (s.reported) status = 1;
   // Every file unit is closed in the order of the table; the first failure
   // is reported, and the others are still closed.
-  while (s.unitCount > 0) {
-    const std::string name = s.units[0]->name();
+  while (theUnitTable.unitCount > 0) {
+    const std::string name = theUnitTable.units[0]->name();
     Failure f{};
     std::string message;
-    if (!disconnect(s.units[0], f, message) && !s.reported) {
+    if (!disconnect(theUnitTable.units[0], f, message) && !s.reported) {
       writeReport(Statement::Close, name, f, message);
       status = 1;
     }
   }
-  Console& c = s.console;
+  Console& c = theConsole;
   if (c.lineOpen) c.putQuiet("\r\n", 2);
   if (!c.flush()) {
     if (!s.reported && !readerGone(c.error())) {
@@ -523,7 +524,7 @@ void endRun(int status) {
 
 void writeNote(std::string_view message) {
   RunState& s = runState();
-  s.console.flush();
+  theConsole.flush();
   const std::string line = noteText(s.setup.program, message);
   os::writeAll(s.setup.err, line.data(), line.size());
 }
@@ -538,9 +539,8 @@ void reportDataError(std::string_view message) {
 }
 
 void dropUnits() {
-  RunState& s = runState();
-  while (s.unitCount > 0) {
-    FileUnit* u = s.units[0];
+  while (theUnitTable.unitCount > 0) {
+    FileUnit* u = theUnitTable.units[0];
     u->abandon();
     removeUnit(u);
   }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "recio/failure.h"
-#include "recio/run_state.h"
+#include "recio/unit_table.h"
 #include "recio/types.h"
 
 namespace recio {
