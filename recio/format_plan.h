@@ -9,8 +9,9 @@
 // constants, so both ways give the same records, values and failures.
 //
 // The same recording checks the statement: its elements must fill the
-// program's data slots exactly, each from an item of the field's kind (an I
-// field a number, an A field a text); anything else fails the build.
+// program's data slots exactly, each from an item that its field serves (an
+// I field a number, an A field a text: the walk's own check); anything else
+// fails the build.
 #pragma once
 
 #include <array>
@@ -142,6 +143,7 @@ struct PlanPiece {
     Literal,  // characters of the notation (written records only)
   };
   Op op = Op::Element;
+  char letter = 0;           // an element's field
   std::uint32_t item = 0;    // the item among the statement's
   std::uint32_t index = 0;   // its first element
   std::uint32_t gap = 0;     // columns skipped before it since the last piece
@@ -169,11 +171,20 @@ constexpr void itemsDoNotFit(const char* why) {
   if (why != nullptr) malformedFormatProgram(why);
 }
 
+// What the walk's check does when the statement is compiled: an item that
+// its field does not serve fails the build.
+struct CompiledCheck {
+  static constexpr void misfit(const FormatStep&, Item::Kind kind) {
+    itemsDoNotFit(kind == Item::Kind::Text ? "a field of numbers serves a text"
+                                           : "a field of texts serves a number");
+  }
+};
+
 // The recording editor: what the walk asks for, as pieces and records, for
 // a written statement (Write) or a read one, where literals take no columns.
 // P and R are the pieces and records it keeps; it counts them all.
 template <bool Write, std::size_t P, std::size_t R>
-struct PlanRecorder {
+struct PlanRecorder : CompiledCheck {
   std::array<PlanPiece, P == 0 ? 1 : P> pieces{};
   std::array<PlanRecord, R == 0 ? 1 : R> records{};
   std::size_t pieceCount = 0;
@@ -198,13 +209,9 @@ struct PlanRecorder {
   }
   constexpr void fields(const FormatStep& f, const ItemShape& it, std::uint32_t k,
                         std::uint32_t n) {
-    if ((f.kind == FormatStep::Kind::Text) != (it.kind == Item::Kind::Text)) {
-      itemsDoNotFit(f.kind == FormatStep::Kind::Text ? "an A field serves a number"
-                                                     : "an I field serves a text");
-    }
     for (std::uint32_t i = 0; i < n; ++i) {
       if (i > 0) gap += f.gap;
-      add(PlanPiece{.item = it.index, .index = k + i, .width = f.width});
+      add(PlanPiece{.letter = f.letter, .item = it.index, .index = k + i, .width = f.width});
     }
   }
   constexpr void texts(const ItemShape& it, std::uint32_t k, std::uint32_t n) {
@@ -299,16 +306,21 @@ inline void writePiece(char* line, const Items&... items) {
   } else {
     const auto& item = std::get<Piece.item>(std::tie(items...));
     using K = KnownOf<decltype(item)>;
-    char* d = line + at;
     if constexpr (Piece.op == PlanPiece::Op::Run) {
       blanksFrom<From, Filled>(line, start, at);
-      copyBytes(d, K::run(item, Piece.index), Piece.width);
-    } else if constexpr (K::kind == Item::Kind::Text) {
-      blanksFrom<From, Filled>(line, start, at + textFit(Piece.width, K::length).lead);
-      putText(d, Piece.width, K::element(item, Piece.index), K::length);
+      copyBytes(line + at, K::run(item, Piece.index), Piece.width);
     } else {
-      blanksFrom<From, Filled>(line, start, at + Piece.width);
-      putInt(d, Piece.width, K::element(item, Piece.index));
+      // The field's lead columns are blank, and so are the value's unless
+      // its editor copies a text over them.
+      using E = FieldEditor<Piece.letter>;
+      constexpr std::size_t lead = fieldLead<E>(Piece.width, K::kind, K::length);
+      char* const d = line + at + lead;
+      blanksFrom<From, Filled>(line, start, at + (E::copies ? lead : Piece.width));
+      if constexpr (K::kind == Item::Kind::Text) {
+        E::put(d, Piece.width - lead, TextOut{K::element(item, Piece.index), K::length});
+      } else {
+        E::put(d, Piece.width - lead, K::element(item, Piece.index));
+      }
     }
   }
 }
@@ -347,11 +359,7 @@ constexpr char knownFirstColumn() {
     return 0;
   } else {
     using K = KnownOf<std::tuple_element_t<p.item, std::tuple<Items...>>>;
-    if constexpr (K::kind == Item::Kind::Text) {
-      return textFit(p.width, K::length).lead > 0 ? ' ' : 0;
-    } else {
-      return p.width > widestInt<typename K::Value> ? ' ' : 0;
-    }
+    return fieldLead<FieldEditor<p.letter>>(p.width, K::kind, K::length) > 0 ? ' ' : 0;
   }
 }
 
@@ -412,11 +420,13 @@ inline void readPiece(FileUnit& u, const char*& p, const char* e, Items&... item
   using K = KnownOf<decltype(item)>;
   const char* const fe = Whole ? p + Piece.width : e;
   if constexpr (Piece.op == PlanPiece::Op::Run) {
-    readText(p, fe, Piece.width, K::run(item, Piece.index), Piece.width);
+    // Texts that follow one another: one A field as wide as they are.
+    FieldEditor<'A'>::get(u, p, fe, Piece.width, TextIn{K::run(item, Piece.index), Piece.width});
   } else if constexpr (K::kind == Item::Kind::Text) {
-    readText(p, fe, Piece.width, K::element(item, Piece.index), K::length);
+    FieldEditor<Piece.letter>::get(u, p, fe, Piece.width,
+                                   TextIn{K::element(item, Piece.index), K::length});
   } else {
-    readInt(u, p, fe, Piece.width, K::element(item, Piece.index));
+    FieldEditor<Piece.letter>::get(u, p, fe, Piece.width, K::element(item, Piece.index));
   }
 }
 

@@ -26,11 +26,10 @@ std::string render(const FormatSteps& f) {
     if (!out.empty()) out += ' ';
     auto n = [](unsigned v) { return std::to_string(v); };
     switch (s.kind) {
-      case FormatStep::Kind::Int:
-      case FormatStep::Kind::Text:
+      case FormatStep::Kind::Field:
         if (s.repeat != 1) out += n(s.repeat) + "*";
         if (s.lead != 0) out += n(s.lead) + ">";
-        out += (s.kind == FormatStep::Kind::Int ? "I" : "A") + n(s.width);
+        out += s.letter + n(s.width);
         if (s.gap != 0) out += "~" + n(s.gap);
         break;
       case FormatStep::Kind::Skip:
