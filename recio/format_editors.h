@@ -233,8 +233,9 @@ inline void endRecord(FileUnit& u, const RecordView& v) {
 //   takes(kind)        whether it serves the elements of items of the kind;
 //                      the walk refuses any other (format_walk.h)
 //   widest(kind, len)  on output, the most columns an element's value takes
-//                      (len: the characters of a text); a wider field holds
-//                      blanks before them
+//                      (len: the characters of a text), at most 16 unless
+//                      the editor copies; a wider field holds blanks before
+//                      them
 //   copies             its fields hold a text's own characters: texts as
 //                      wide as their field follow one another as one run,
 //                      a long text may be put a piece at a time, and the

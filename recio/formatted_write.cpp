@@ -180,6 +180,7 @@ class Writer {
   template <class E, class Int>
   void numbers(Cursor& c, const FieldView& f, const Int* v, std::uint32_t n) {
     constexpr std::size_t most = E::widest(numberKind<Int>, 0);
+    static_assert(most <= 16, "a number takes at most 16 columns");
     for (std::uint32_t i = 0;; ++v) {
       element<E>(c, f.width, most, *v);
       if (++i == n) break;
@@ -213,8 +214,8 @@ class Writer {
   }
 
   // One element under its editor: the field's columns beyond the widest
-  // value are pending blanks, and a value of more than 16 columns (a long
-  // text) goes through the line's pieces.
+  // value are pending blanks, and a value of more than 16 columns, a long
+  // text that its editor copies, goes through the line's pieces.
   template <class E, class Element>
   void element(Cursor& c, std::size_t w, std::size_t most, Element e) {
     if (w > most) {
@@ -227,18 +228,13 @@ class Writer {
       c.q += w;
       return;
     }
-    q_ = c.q;
-    pending_ = c.pending;
-    flushPending();
     if constexpr (E::copies) {
+      q_ = c.q;
+      pending_ = c.pending;
+      flushPending();
       put(e.chars, w);
-    } else {
-      if (w > room()) spill();
-      fillBlanks(q_, w);
-      E::put(q_, w, e);
-      q_ += w;
+      c = {q_, 0, line_ + lineSize};
     }
-    c = {q_, 0, line_ + lineSize};
   }
 
   static void fillBlanks16(char* d) {
