@@ -246,7 +246,8 @@ TEST(PlannedTransfer, ReadsMatchTheWalk) {
 // goes through the check as the build runs it, which must give the build's
 // reason exactly when the run, walking the program parsed at run time, ends
 // with the internal-error note. A write leaves the records before the
-// refused one and nothing of it; a read leaves the refused item as it was.
+// refused one and, as it is shorter than the writer's line, nothing of it;
+// a read leaves the refused item as it was.
 struct Values {
   i32 one = 1;
   i32 two = 2;
