@@ -199,8 +199,9 @@ class Writer {
 
   // Makes room for a field of w <= 16 columns after the pending blanks; the
   // common field finds them and its columns within 16 of the cursor, and in
-  // the line. The pending blanks and the field's are then blank.
-  void fieldRoom(Cursor& c, std::size_t w) {
+  // the line. The pending blanks and the field's are then blank. Always in
+  // the loop of its run, which keeps the cursor in registers.
+  [[gnu::always_inline]] void fieldRoom(Cursor& c, std::size_t w) {
     if (c.pending + w > 16 || c.pending + w > static_cast<std::size_t>(c.end - c.q)) {
       q_ = c.q;
       pending_ = c.pending;
