@@ -115,10 +115,10 @@ TEST(FormatProgram, ReachCountsEveryColumnOfOneWalk) {
 
 TEST(FormatProgram, MalformedNotationIsRefused) {
   const char* bad[] = {
-      "I4",      "(I4",   "(I0)",     "(0I4)",  "(I)",
-      "(I4 I4)", "(Q4)",  "(\"open)", "(I4,)",  "((((((((((I4))))))))))",
-      "(I4))",   "(,I4)", "(I65536)", "(I4) x", "",
-      "(2)",     "(2",
+      "I4",    "(I4",   "(I0)",     "(0I4)",    "(I)",   "(I4 I4)",
+      "(Q4)",  "(q4)",  "(~4)",     "(\"open)", "(I4,)", "((((((((((I4))))))))))",
+      "(I4))", "(,I4)", "(I65536)", "(I4) x",   "",      "(2)",
+      "(2",
   };
   for (const char* n : bad) {
     EXPECT_THROW(ParsedFormat{n}, std::invalid_argument) << n;

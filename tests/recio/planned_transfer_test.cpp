@@ -285,6 +285,8 @@ TEST(PlannedTransfer, TheWalkRefusesWhatThePlanRefuses) {
       {"(A6, I6)", numbers, nullptr, "a field of texts serves a number", "A6 serves a number", "",
        ""},
       {"(I6)", word, nullptr, "a field of numbers serves a text", "I6 serves a text", "", ""},
+      {"(\"x=\", I6)", word, nullptr, "a field of numbers serves a text", "I6 serves a text", "",
+       ""},
       {"(I4, /, A4)", numbers, nullptr, "a field of texts serves a number", "A4 serves a number",
        "   1\r\n", "  1\r\n"},
       // The third text would come under I2 when the program starts again.
