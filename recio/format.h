@@ -15,11 +15,14 @@
 namespace recio {
 
 // Writes the items as records under the program; always writes at least one
-// record. A failure of the unit ends the run.
+// record. A failure of the unit ends the run, and so does an item that its
+// field does not serve (a number under A, a text under I), a fault of the
+// program: with an internal-error note, at that field.
 void formattedWrite(UnitNumber unit, const FormatSteps& program, std::span<const Item> items);
 
 // Reads records from the unit, starting with the next unread one, into the
-// items; consumes at least one record. A failure ends the run.
+// items; consumes at least one record. A failure ends the run, and so does
+// an item that its field does not serve, at that field.
 void formattedRead(UnitNumber unit, const FormatSteps& program, std::span<const ReadItem> items);
 
 template <class... Items>
@@ -40,7 +43,8 @@ requires(std::constructible_from<ReadItem, Items&>&&...) void formattedRead(
 // A program constant: when the statement's elements are known to the
 // compiler, the transfer is planned when it is compiled (format_plan.h), and
 // items that do not fit the program fail the build; otherwise, and for
-// statements too long to plan, it is walked as above.
+// statements too long to plan, it is walked as above, and an item that a
+// field it may come under does not serve fails the build all the same.
 template <FormatText Notation, class... Items>
 inline void formattedWrite(UnitNumber unit, const FormatProgram<Notation>& program,
                            const Items&... items) {

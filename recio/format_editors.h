@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "recio/bytes.h"
 #include "recio/file_unit.h"
+#include "recio/format_program.h"
 #include "recio/types.h"
 
 namespace recio {
@@ -223,37 +225,116 @@ inline void endRecord(FileUnit& u, const RecordView& v) {
   detail::skipLine(u);
 }
 
-// The most columns a value of the type can take, its sign included: a wider
-// I field has blanks before them.
-template <class Int>
-inline constexpr std::size_t widestInt = sizeof(Int) == 2 ? 6 : 11;
+// ---------------------------------------------------------------------------
+// The field editors. FieldEditor<L> edits the fields of the letter L (one of
+// fieldLetters, format_program.h), and both ways of running a statement edit
+// through it alone:
+//
+//   takes(kind)        whether it serves the elements of items of the kind;
+//                      the walk refuses any other (format_walk.h)
+//   widest(kind, len)  on output, the most columns an element's value takes
+//                      (len: the characters of a text), at most 16 unless
+//                      the editor copies; a wider field holds blanks before
+//                      them
+//   copies             its fields hold a text's own characters: texts as
+//                      wide as their field follow one another as one run,
+//                      a long text may be put a piece at a time, and the
+//                      columns need not be blank first
+//   put(d, w, e)       on output, element e into w <= widest columns at d,
+//                      which are blank unless the editor copies
+//   get(u, p, f, w, e) on input, a field of w columns of the record's view
+//                      [p, f) into element e; leaves p after the field. A
+//                      field that runs past the record's end takes what is
+//                      left of it
+//
+// An element is a number (i16 or i32; read into an i16& or i32&) or a text
+// (TextOut written, TextIn read into).
+template <char Letter>
+struct FieldEditor;
 
-// An I field of w columns at d, already blank: the value right-aligned,
-// asterisks in every column when it needs more.
+struct TextOut {
+  const char* chars;
+  std::size_t len;
+};
+struct TextIn {
+  char* chars;
+  std::size_t len;
+};
+
 template <class Int>
-inline void putInt(char* d, std::size_t w, Int value) {
-  const i32 v = value;
-  const std::uint32_t u =
-      v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-  if (w < widestInt<Int>) {
-    // A field narrower than the widest value: one comparison tells whether
-    // this one fits (w >= 1, so the index is never negative).
-    if (u >= powersOfTen[w - (v < 0)]) {
-      std::memset(d, '*', w);
-      return;
-    }
-  }
-  char* first = decimalDigits(u, d + w);
-  if (v < 0) first[-1] = '-';
+inline constexpr Item::Kind numberKind = sizeof(Int) == 2 ? Item::Kind::I16 : Item::Kind::I32;
+
+// Moves p on by n columns, no further than e.
+inline void skipColumns(const char*& p, const char* e, std::size_t n) {
+  p += std::min(n, static_cast<std::size_t>(e - p));
 }
 
-// ---------------------------------------------------------------------------
-// A editing, both ways. A field of w columns and a text of len characters
-// share n = min(w, len) characters: the text's first n stand in the field's
-// last n columns. The field's other columns are blanks on output and passed
-// over on input; the text's other characters are not written, and are
-// blanks after a read. So a wider field has blanks before the text, and a
-// narrower one holds the text's first w characters.
+// I editing: numbers, right-aligned, asterisks in every column when the
+// value needs more; on input blanks, an optional sign and digits.
+template <>
+struct FieldEditor<'I'> {
+  static constexpr bool takes(Item::Kind k) { return k != Item::Kind::Text; }
+  // The sign included.
+  static constexpr std::size_t widest(Item::Kind k, std::size_t) {
+    return k == Item::Kind::I16 ? 6 : 11;
+  }
+  static constexpr bool copies = false;
+
+  template <class Int>
+  static void put(char* d, std::size_t w, Int value) {
+    const i32 v = value;
+    const std::uint32_t u =
+        v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+    if (w < widest(numberKind<Int>, 0)) {
+      // A field narrower than the widest value: one comparison tells whether
+      // this one fits (w >= 1, so the index is never negative).
+      if (u >= powersOfTen[w - (v < 0)]) {
+        std::memset(d, '*', w);
+        return;
+      }
+    }
+    char* first = decimalDigits(u, d + w);
+    if (v < 0) first[-1] = '-';
+  }
+
+  // Blanks, an optional sign and digits filling the field to its end are
+  // read here; anything else (tabs, commas, the radix form, a malformed
+  // number) takes the whole rule.
+  template <class Int>
+  static void get(FileUnit& u, const char*& p, const char* e, std::size_t w, Int& out) {
+    const char* const fe = p + std::min(w, static_cast<std::size_t>(e - p));
+    i32 v = 0;
+    bool plain = false;
+    if (w <= 9) {  // at most nine digits: no overflow
+      const char* q = p;
+      while (q != fe && *q == ' ') ++q;
+      bool negative = false;
+      if (q != fe && (*q == '-' || *q == '+')) negative = *q++ == '-';
+      std::uint32_t m = 0;
+      for (unsigned d; q != fe && (d = static_cast<unsigned char>(*q) - unsigned{'0'}) < 10; ++q) {
+        m = m * 10 + d;
+      }
+      v = negative ? -static_cast<i32>(m) : static_cast<i32>(m);
+      plain = q == fe;
+    }
+    if (plain) [[likely]] {
+      p = fe;
+    } else {
+      v = detail::readIntField(u, p, fe);
+    }
+    if constexpr (sizeof(Int) == 2) {
+      if (v < -32768 || v > 32767) u.fail(Statement::Read, Failure::NumberOverflow);
+    }
+    out = static_cast<Int>(v);
+  }
+};
+
+// A editing: a field of w columns and a text of len characters share
+// n = min(w, len) characters: the text's first n stand in the field's last
+// n columns. The field's other columns are blanks on output and passed over
+// on input; the text's other characters are not written, and are blanks
+// after a read. So a wider field has blanks before the text, and a narrower
+// one holds the text's first w characters.
 struct TextFit {
   std::size_t lead;   // columns of the field before the shared characters
   std::size_t count;  // the shared characters
@@ -262,70 +343,67 @@ constexpr TextFit textFit(std::size_t w, std::size_t len) {
   return w > len ? TextFit{w - len, len} : TextFit{0, w};
 }
 
-// An A field of w columns at d, already blank, from a text of len
-// characters.
-inline void putText(char* d, std::size_t w, const char* t, std::size_t len) {
-  const TextFit f = textFit(w, len);
-  copyBytes(d + f.lead, t, f.count);
-}
+template <>
+struct FieldEditor<'A'> {
+  static constexpr bool takes(Item::Kind k) { return k == Item::Kind::Text; }
+  static constexpr std::size_t widest(Item::Kind, std::size_t len) { return len; }
+  static constexpr bool copies = true;
 
-// ---------------------------------------------------------------------------
-// Editing on input, over the view [p, e) of a record; each editor leaves p
-// after its field. A field that runs past the record's end takes what is
-// left of it.
+  static void put(char* d, std::size_t w, TextOut t) { copyBytes(d, t.chars, w); }
 
-// Moves p on by n columns, no further than e.
-inline void skipColumns(const char*& p, const char* e, std::size_t n) {
-  p += std::min(n, static_cast<std::size_t>(e - p));
-}
-
-// An I field of w columns. Blanks, an optional sign and digits filling the
-// field to its end are read here; anything else (tabs, commas, the radix
-// form, a malformed number) takes the whole rule.
-template <class Int>
-inline void readInt(FileUnit& u, const char*& p, const char* e, std::size_t w, Int& out) {
-  const char* const fe = p + std::min(w, static_cast<std::size_t>(e - p));
-  i32 v = 0;
-  bool plain = false;
-  if (w <= 9) {  // at most nine digits: no overflow
-    const char* q = p;
-    while (q != fe && *q == ' ') ++q;
-    bool negative = false;
-    if (q != fe && (*q == '-' || *q == '+')) negative = *q++ == '-';
-    std::uint32_t m = 0;
-    for (unsigned d; q != fe && (d = static_cast<unsigned char>(*q) - unsigned{'0'}) < 10; ++q) {
-      m = m * 10 + d;
+  // Blanks where the record ended first.
+  static void get(FileUnit&, const char*& p, const char* e, std::size_t w, TextIn t) {
+    const TextFit f = textFit(w, t.len);
+    skipColumns(p, e, f.lead);
+    const auto left = static_cast<std::size_t>(e - p);
+    if (left >= f.count) [[likely]] {
+      copyBytes(t.chars, p, f.count);
+      p += f.count;
+      fillBlanks(t.chars + f.count, t.len - f.count);
+    } else {
+      std::memcpy(t.chars, p, left);
+      p += left;
+      std::memset(t.chars + left, ' ', t.len - left);
     }
-    v = negative ? -static_cast<i32>(m) : static_cast<i32>(m);
-    plain = q == fe;
   }
-  if (plain) [[likely]] {
-    p = fe;
-  } else {
-    v = detail::readIntField(u, p, fe);
+};
+
+// Calls f.template operator()<FieldEditor<letter>>() for a field letter.
+template <class F>
+constexpr void withFieldEditor(char letter, F&& f) {
+  [&]<std::size_t... L>(std::index_sequence<L...>) {
+    (void)((letter == fieldLetters[L] &&
+            (f.template operator()<FieldEditor<fieldLetters[L]>>(), true)) ||
+           ...);
   }
-  if constexpr (sizeof(Int) == 2) {
-    if (v < -32768 || v > 32767) u.fail(Statement::Read, Failure::NumberOverflow);
-  }
-  out = static_cast<Int>(v);
+  (std::make_index_sequence<fieldLetters.size()>{});
 }
 
-// An A field of w columns into a text of len characters (see TextFit):
-// blanks where the record ended first.
-inline void readText(const char*& p, const char* e, std::size_t w, char* t, std::size_t len) {
-  const TextFit f = textFit(w, len);
-  skipColumns(p, e, f.lead);
-  const auto left = static_cast<std::size_t>(e - p);
-  if (left >= f.count) [[likely]] {
-    copyBytes(t, p, f.count);
-    p += f.count;
-    fillBlanks(t + f.count, len - f.count);
-  } else {
-    std::memcpy(t, p, left);
-    p += left;
-    std::memset(t + left, ' ', len - left);
-  }
+// Whether a field of the letter serves the elements of an item of the kind.
+constexpr bool fieldTakes(char letter, Item::Kind kind) {
+  bool takes = false;
+  withFieldEditor(letter, [&]<class E>() { takes = E::takes(kind); });
+  return takes;
 }
+
+// Whether the fields of the letter hold a text's own characters.
+constexpr bool fieldCopies(char letter) {
+  bool copies = false;
+  withFieldEditor(letter, [&]<class E>() { copies = E::copies; });
+  return copies;
+}
+
+// The columns of an output field of w columns that hold blanks before its
+// value, whatever it is.
+template <class E>
+constexpr std::size_t fieldLead(std::size_t w, Item::Kind kind, std::size_t len) {
+  const std::size_t most = E::widest(kind, len);
+  return w > most ? w - most : 0;
+}
+
+// A walked statement whose item does not suit its field: a fault of the
+// program, which ends the run.
+[[noreturn]] void fieldMisfit(const FormatStep& field, Item::Kind kind);
 
 // One console record of n characters, its first one the carriage control.
 void consoleRecord(const char* line, std::size_t n);

@@ -9,8 +9,11 @@
 // constants, so both ways give the same records, values and failures.
 //
 // The same recording checks the statement: its elements must fill the
-// program's data slots exactly, each from an item of the field's kind (an I
-// field a number, an A field a text); anything else fails the build.
+// program's data slots exactly, each from an item that its field serves (an
+// I field a number, an A field a text: the walk's own check); anything else
+// fails the build. A statement that the walk runs, because the compiler does
+// not know every item's count, has its fields checked against its items'
+// kinds all the same (lettersFit).
 #pragma once
 
 #include <array>
@@ -123,6 +126,23 @@ using KnownOf = KnownItem<std::remove_cvref_t<T>>;
 template <class... Items>
 inline constexpr bool allKnown = (KnownOf<Items>::known && ...);
 
+// What the compiler knows of an item's kind, when perhaps not its count:
+// a span of a length known only at run time still holds numbers or texts.
+template <class T>
+struct KnownKind : KnownItem<T> {};
+template <class Int>
+requires(std::is_same_v<std::remove_const_t<Int>, i16> ||
+         std::is_same_v<std::remove_const_t<Int>, i32>) struct KnownKind<std::span<Int>>
+    : KnownNumbers<std::remove_const_t<Int>> {
+};
+template <std::size_t L>
+struct KnownKind<std::span<Text<L>>> : KnownTexts<L, 0> {};
+template <std::size_t L>
+struct KnownKind<std::span<const Text<L>>> : KnownTexts<L, 0> {};
+
+template <class T>
+using KnownKindOf = KnownKind<std::remove_cvref_t<T>>;
+
 // An item as the recording walk sees it: its elements, not their values.
 struct ItemShape {
   std::uint32_t count;
@@ -130,6 +150,19 @@ struct ItemShape {
   Item::Kind kind;
   std::uint32_t index;  // among the statement's items
 };
+
+// The shape of an item whose kind is known: no elements when its count is
+// not.
+template <class T>
+constexpr ItemShape shapeOf(std::uint32_t index) {
+  std::uint32_t count = 0;
+  if constexpr (KnownOf<T>::known) count = static_cast<std::uint32_t>(KnownOf<T>::count);
+  if constexpr (KnownKindOf<T>::known) {
+    return {count, static_cast<std::uint32_t>(KnownKindOf<T>::length), KnownKindOf<T>::kind, index};
+  } else {
+    return {0, 0, Item::Kind::Text, index};
+  }
+}
 
 // ---------------------------------------------------------------------------
 // The plan.
@@ -142,6 +175,7 @@ struct PlanPiece {
     Literal,  // characters of the notation (written records only)
   };
   Op op = Op::Element;
+  char letter = 0;           // an element's field
   std::uint32_t item = 0;    // the item among the statement's
   std::uint32_t index = 0;   // its first element
   std::uint32_t gap = 0;     // columns skipped before it since the last piece
@@ -169,11 +203,24 @@ constexpr void itemsDoNotFit(const char* why) {
   if (why != nullptr) malformedFormatProgram(why);
 }
 
+// What the walk's check does when the statement is compiled: an item that
+// its field does not serve fails the build.
+struct CompiledCheck {
+  static constexpr void misfit(const FormatStep&, Item::Kind kind) {
+    // One call for each reason, so that the build shows only the one met.
+    if (kind == Item::Kind::Text) {
+      itemsDoNotFit("a field of numbers serves a text");
+    } else {
+      itemsDoNotFit("a field of texts serves a number");
+    }
+  }
+};
+
 // The recording editor: what the walk asks for, as pieces and records, for
 // a written statement (Write) or a read one, where literals take no columns.
 // P and R are the pieces and records it keeps; it counts them all.
 template <bool Write, std::size_t P, std::size_t R>
-struct PlanRecorder {
+struct PlanRecorder : CompiledCheck {
   std::array<PlanPiece, P == 0 ? 1 : P> pieces{};
   std::array<PlanRecord, R == 0 ? 1 : R> records{};
   std::size_t pieceCount = 0;
@@ -198,13 +245,9 @@ struct PlanRecorder {
   }
   constexpr void fields(const FormatStep& f, const ItemShape& it, std::uint32_t k,
                         std::uint32_t n) {
-    if ((f.kind == FormatStep::Kind::Text) != (it.kind == Item::Kind::Text)) {
-      itemsDoNotFit(f.kind == FormatStep::Kind::Text ? "an A field serves a number"
-                                                     : "an I field serves a text");
-    }
     for (std::uint32_t i = 0; i < n; ++i) {
       if (i > 0) gap += f.gap;
-      add(PlanPiece{.item = it.index, .index = k + i, .width = f.width});
+      add(PlanPiece{.letter = f.letter, .item = it.index, .index = k + i, .width = f.width});
     }
   }
   constexpr void texts(const ItemShape& it, std::uint32_t k, std::uint32_t n) {
@@ -237,10 +280,7 @@ template <bool Write, std::size_t P, std::size_t R, const FormatSteps& Program, 
 constexpr PlanRecorder<Write, P, R> recordWalk() {
   std::array<ItemShape, sizeof...(Items) == 0 ? 1 : sizeof...(Items)> shapes{};
   std::uint32_t i = 0;
-  ((shapes[i] = {static_cast<std::uint32_t>(KnownOf<Items>::count),
-                 static_cast<std::uint32_t>(KnownOf<Items>::length), KnownOf<Items>::kind, i},
-    ++i),
-   ...);
+  ((shapes[i] = shapeOf<Items>(i), ++i), ...);
   std::uint64_t elements = (std::uint64_t{0} + ... + KnownOf<Items>::count);
   if (elements < Program.slots) itemsDoNotFit("fewer items than the program has fields");
   PlanRecorder<Write, P, R> r;
@@ -261,6 +301,48 @@ struct PlanOf {
   static constexpr auto plan = recordWalk<Write, pieces, records, Program, Items...>();
 };
 
+// The walk's check of a statement whose items' kinds the compiler knows,
+// though not all their counts. From the first item of a count known only to
+// the run on, an element can stand under any field that the walk reaches
+// from there, the rest of the program and its reverted part: each later item
+// must suit every one of them. So the walk is run over the items before it
+// and then one item of each later kind, long enough to reach all those
+// fields (a length beyond lettersReach is left to the run's check).
+inline constexpr std::uint32_t lettersReach = 1u << 16;
+
+struct LetterCheck : CompiledCheck {
+  constexpr void skip(std::size_t) {}
+  constexpr void slash() {}
+  constexpr void recordEnd() {}
+  constexpr void literal(std::string_view) {}
+  constexpr void fields(const FormatStep&, const ItemShape&, std::uint32_t, std::uint32_t) {}
+  constexpr void texts(const ItemShape&, std::uint32_t, std::uint32_t) {}
+  constexpr void finish() {}
+};
+
+template <const FormatSteps& Program, class... Items>
+constexpr bool lettersFit() {
+  constexpr std::size_t n = sizeof...(Items);
+  const std::array<bool, n> counted{KnownOf<Items>::known...};
+  const std::array<bool, n> kinded{KnownKindOf<Items>::known...};
+  std::array<ItemShape, n> shapes{};
+  std::uint32_t i = 0;
+  ((shapes[i] = shapeOf<Items>(i), ++i), ...);
+  std::array<ItemShape, n> walked{};
+  std::size_t first = 0;
+  for (; first < n && counted[first]; ++first) walked[first] = shapes[first];
+  const std::uint32_t reach = Program.slots < lettersReach / 2 ? 2 * Program.slots : lettersReach;
+  for (const Item::Kind kind : {Item::Kind::I16, Item::Kind::I32, Item::Kind::Text}) {
+    bool later = false;
+    for (std::size_t j = first; j < n; ++j) later = later || (kinded[j] && shapes[j].kind == kind);
+    if (!later) continue;
+    walked[first] = ItemShape{reach, 0, kind, static_cast<std::uint32_t>(first)};
+    LetterCheck check;
+    walkTransfer(Program, std::span<const ItemShape>(walked.data(), first + 1), check);
+  }
+  return true;
+}
+
 // Whether the statement is planned, as a write or as a read; a statement
 // whose items do not fit its program stops the build here.
 template <bool Write, const FormatSteps& Program, class... Items>
@@ -268,6 +350,7 @@ constexpr bool planned() {
   if constexpr (allKnown<Items...>) {
     return PlanOf<Write, Program, Items...>::ok;
   } else {
+    static_assert(lettersFit<Program, Items...>());
     return false;
   }
 }
@@ -299,16 +382,21 @@ inline void writePiece(char* line, const Items&... items) {
   } else {
     const auto& item = std::get<Piece.item>(std::tie(items...));
     using K = KnownOf<decltype(item)>;
-    char* d = line + at;
     if constexpr (Piece.op == PlanPiece::Op::Run) {
       blanksFrom<From, Filled>(line, start, at);
-      copyBytes(d, K::run(item, Piece.index), Piece.width);
-    } else if constexpr (K::kind == Item::Kind::Text) {
-      blanksFrom<From, Filled>(line, start, at + textFit(Piece.width, K::length).lead);
-      putText(d, Piece.width, K::element(item, Piece.index), K::length);
+      copyBytes(line + at, K::run(item, Piece.index), Piece.width);
     } else {
-      blanksFrom<From, Filled>(line, start, at + Piece.width);
-      putInt(d, Piece.width, K::element(item, Piece.index));
+      // The field's lead columns are blank, and so are the value's unless
+      // its editor copies a text over them.
+      using E = FieldEditor<Piece.letter>;
+      constexpr std::size_t lead = fieldLead<E>(Piece.width, K::kind, K::length);
+      char* const d = line + at + lead;
+      blanksFrom<From, Filled>(line, start, at + (E::copies ? lead : Piece.width));
+      if constexpr (K::kind == Item::Kind::Text) {
+        E::put(d, Piece.width - lead, TextOut{K::element(item, Piece.index), K::length});
+      } else {
+        E::put(d, Piece.width - lead, K::element(item, Piece.index));
+      }
     }
   }
 }
@@ -347,11 +435,7 @@ constexpr char knownFirstColumn() {
     return 0;
   } else {
     using K = KnownOf<std::tuple_element_t<p.item, std::tuple<Items...>>>;
-    if constexpr (K::kind == Item::Kind::Text) {
-      return textFit(p.width, K::length).lead > 0 ? ' ' : 0;
-    } else {
-      return p.width > widestInt<typename K::Value> ? ' ' : 0;
-    }
+    return fieldLead<FieldEditor<p.letter>>(p.width, K::kind, K::length) > 0 ? ' ' : 0;
   }
 }
 
@@ -412,11 +496,13 @@ inline void readPiece(FileUnit& u, const char*& p, const char* e, Items&... item
   using K = KnownOf<decltype(item)>;
   const char* const fe = Whole ? p + Piece.width : e;
   if constexpr (Piece.op == PlanPiece::Op::Run) {
-    readText(p, fe, Piece.width, K::run(item, Piece.index), Piece.width);
+    // Texts that follow one another: one A field as wide as they are.
+    FieldEditor<'A'>::get(u, p, fe, Piece.width, TextIn{K::run(item, Piece.index), Piece.width});
   } else if constexpr (K::kind == Item::Kind::Text) {
-    readText(p, fe, Piece.width, K::element(item, Piece.index), K::length);
+    FieldEditor<Piece.letter>::get(u, p, fe, Piece.width,
+                                   TextIn{K::element(item, Piece.index), K::length});
   } else {
-    readInt(u, p, fe, Piece.width, K::element(item, Piece.index));
+    FieldEditor<Piece.letter>::get(u, p, fe, Piece.width, K::element(item, Piece.index));
   }
 }
 

@@ -22,11 +22,15 @@ namespace recio {
   throw std::invalid_argument(why);
 }
 
+// The letters of the field descriptors, such as I in I4: each names the
+// editor of its fields (format_editors.h), which says what items it serves
+// and how it shows and reads their elements.
+inline constexpr std::string_view fieldLetters = "IA";
+
 // One step of a program's walk.
 struct FormatStep {
   enum class Kind : std::uint8_t {
-    Int,      // Iw
-    Text,     // Aw
+    Field,    // a letter and a width, such as I4 or A72
     Skip,     // nX
     Slash,    // record end
     Literal,  // characters of the notation
@@ -35,6 +39,7 @@ struct FormatStep {
     End,      // the end of the program
   };
   Kind kind = Kind::End;
+  char letter = 0;           // a field's letter, one of fieldLetters
   std::uint16_t repeat = 1;  // elements a field serves; passes of a group
   std::uint16_t width = 0;   // columns of each element of a field
   std::uint16_t lead = 0;    // columns skipped before a field's first element; a Skip's columns
@@ -44,7 +49,7 @@ struct FormatStep {
   std::uint16_t length = 0;  // Literal: how many
 
   // The steps that serve elements of the items.
-  constexpr bool isData() const { return kind == Kind::Int || kind == Kind::Text; }
+  constexpr bool isData() const { return kind == Kind::Field; }
   friend constexpr bool operator==(const FormatStep&, const FormatStep&) = default;
 };
 
@@ -69,7 +74,7 @@ struct FormatSteps {
 inline constexpr std::size_t maxGroupDepth = 8;  // the program's list counts as one
 
 // Reads the notation and hands what it finds to the handler, in order:
-// field(kind, repeat, width), skip(columns), slash(), literal(offset, length),
+// field(letter, repeat, width), skip(columns), slash(), literal(offset, length),
 // open(passes, topLevel), close(), and end() after the last descriptor.
 template <class Handler>
 constexpr void parseFormat(std::string_view s, Handler& h) {
@@ -172,13 +177,14 @@ constexpr void parseFormat(std::string_view s, Handler& h) {
         h.skip(r);
         return;
       }
-      if (c == 'I' || c == 'i' || c == 'A' || c == 'a') {
+      if (const char letter = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+          fieldLetters.find(letter) != std::string_view::npos) {
         ++i;
         blanks();
         if (!digit()) fail("a field needs a width");
         const std::uint16_t w = number();
         if (w == 0) fail("a field width must be at least 1");
-        h.field(c == 'I' || c == 'i' ? FormatStep::Kind::Int : FormatStep::Kind::Text, r, w);
+        h.field(letter, r, w);
         return;
       }
       fail("unknown edit descriptor");
@@ -200,15 +206,15 @@ class StepBuilder {
 
   constexpr explicit StepBuilder(Out& out) : out_(out) {}
 
-  constexpr void field(Kind kind, std::uint16_t repeat, std::uint16_t width) {
+  constexpr void field(char letter, std::uint16_t repeat, std::uint16_t width) {
     if (held_ != Held::None && held_ != Held::Field && repeat == 1) {
       held_ = Held::Field;
-      heldKind_ = kind;
+      heldLetter_ = letter;
       heldWidth_ = width;
       return;
     }
     releaseGroup();
-    putField(kind, repeat, width, takeSkip(), 0);
+    putField(letter, repeat, width, takeSkip(), 0);
   }
   constexpr void skip(std::uint16_t columns) {
     if (held_ == Held::Open) {
@@ -241,7 +247,7 @@ class StepBuilder {
     if (held_ == Held::Field) {
       held_ = Held::None;
       if (heldTop_) reversion_ = out_.size();
-      putField(heldKind_, heldPasses_, heldWidth_, heldSkip_, heldSkip_);
+      putField(heldLetter_, heldPasses_, heldWidth_, heldSkip_, heldSkip_);
       return;
     }
     releaseGroup();
@@ -280,9 +286,9 @@ class StepBuilder {
     releaseSkip();
     out_.push(FormatStep{.kind = k});
   }
-  constexpr void putField(Kind kind, std::uint16_t repeat, std::uint16_t width, std::uint16_t lead,
-                          std::uint16_t gap) {
-    FormatStep s{.kind = kind, .repeat = repeat, .width = width};
+  constexpr void putField(char letter, std::uint16_t repeat, std::uint16_t width,
+                          std::uint16_t lead, std::uint16_t gap) {
+    FormatStep s{.kind = Kind::Field, .letter = letter, .repeat = repeat, .width = width};
     s.lead = lead;
     s.gap = gap;
     out_.push(s);
@@ -316,13 +322,13 @@ class StepBuilder {
     columns_[++depth_] = 0;
     slots_[depth_] = 0;
     if (h == Held::Skip) skip_ = heldSkip_;
-    if (h == Held::Field) putField(heldKind_, 1, heldWidth_, heldSkip_, 0);
+    if (h == Held::Field) putField(heldLetter_, 1, heldWidth_, heldSkip_, 0);
   }
 
   Out& out_;
   std::uint16_t skip_ = 0;  // a skip not yet known to be a lead
   Held held_ = Held::None;
-  Kind heldKind_ = Kind::Int;
+  char heldLetter_ = 0;
   std::uint16_t heldPasses_ = 0;
   std::uint16_t heldSkip_ = 0;
   std::uint16_t heldWidth_ = 0;

@@ -13,9 +13,14 @@
 // serves n elements of an item one after another:
 //   fields(field, item, k, n)  elements k .. k+n-1, the field's gap skipped
 //                              before each one after the first;
-//   texts(item, k, n)          the same for texts that an A field of their own
-//                              width and no gap serves: their characters
-//                              follow one another in the record.
+//   texts(item, k, n)          the same for texts that a field holding
+//                              texts' own characters (an A field) serves at
+//                              their own width and no gap: their characters
+//                              follow one another in the record;
+//   misfit(field, kind)        instead, when the field does not serve the
+//                              item's kind (fieldTakes): it does not return.
+// The walk checks each field against its item so, for every editor: the
+// plan's refuses the statement when it is compiled, the others end the run.
 // An editor that stores characters takes what it needs of the step and the
 // item into locals first (FieldView, ItemView): its stores into records and
 // texts then do not make the compiler load them again.
@@ -26,6 +31,7 @@
 #include <cstdint>
 #include <span>
 
+#include "recio/format_editors.h"
 #include "recio/format_program.h"
 #include "recio/types.h"
 
@@ -33,10 +39,10 @@ namespace recio {
 
 // A field step as the editor needs it.
 struct FieldView {
-  FormatStep::Kind kind;
+  char letter;
   std::uint32_t width;
   std::uint32_t gap;
-  explicit FieldView(const FormatStep& s) : kind(s.kind), width(s.width), gap(s.gap) {}
+  explicit FieldView(const FormatStep& s) : letter(s.letter), width(s.width), gap(s.gap) {}
 };
 
 // An item as the editor needs it.
@@ -57,14 +63,14 @@ struct WalkGroups {
 // Carries out the control steps from pc up to the next field, whose lead
 // skip comes with it; returns that field's step, or the End step.
 template <class Editor>
-constexpr const FormatStep* walkToField(const FormatSteps& program, const FormatStep* pc,
-                                        WalkGroups& g, Editor& ed) {
+[[gnu::always_inline]] constexpr const FormatStep* walkToField(const FormatSteps& program,
+                                                               const FormatStep* pc, WalkGroups& g,
+                                                               Editor& ed) {
   using Kind = FormatStep::Kind;
   for (;;) {
     const FormatStep& s = *pc;
     switch (s.kind) {
-      case Kind::Int:
-      case Kind::Text:
+      case Kind::Field:
         if (s.lead != 0) ed.skip(s.lead);
         return pc;
       case Kind::Skip:
@@ -100,8 +106,10 @@ constexpr void walkRun(const FormatStep*& pc, std::uint32_t& left, const ItemT& 
                        std::uint32_t& k, Editor& ed) {
   const FormatStep& field = *pc;
   const std::uint32_t n = std::min(left, item.count - k);
-  if (field.kind == FormatStep::Kind::Text && item.kind == Item::Kind::Text &&
-      field.width == item.textLen && field.gap == 0) {
+  if (!fieldTakes(field.letter, item.kind)) [[unlikely]] {
+    ed.misfit(field, item.kind);
+  } else if (item.kind == Item::Kind::Text && field.width == item.textLen && field.gap == 0 &&
+             fieldCopies(field.letter)) {
     ed.texts(item, k, n);
   } else {
     ed.fields(field, item, k, n);

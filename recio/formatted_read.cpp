@@ -154,7 +154,8 @@ class Reader {
   void literal(std::string_view) {}  // read programs hold no literals
   void texts(const ReadItem& it, std::uint32_t k, std::uint32_t n) {
     const std::size_t bytes = std::size_t{n} * it.textLen;
-    readText(v_.p, v_.e, bytes, static_cast<char*>(it.data) + std::size_t{k} * it.textLen, bytes);
+    FieldEditor<'A'>::get(u_, v_.p, v_.e, bytes,
+                          TextIn{static_cast<char*>(it.data) + std::size_t{k} * it.textLen, bytes});
   }
   // The elements of a run, with the view in locals for the length of the
   // run: the compiler need not reload it after each store into an item.
@@ -168,6 +169,7 @@ class Reader {
   }
   void recordEnd() { nextRecord(); }
   void finish() { endRecord(u_, v_); }
+  [[noreturn]] void misfit(const FormatStep& field, Item::Kind kind) { fieldMisfit(field, kind); }
 
  private:
   struct Cursor {
@@ -177,37 +179,38 @@ class Reader {
 
   void fieldsIn(Cursor& c, const FieldView& f, const ItemView& item, std::uint32_t k,
                 std::uint32_t n) {
+    withFieldEditor(f.letter, [&]<class E>() {
+      switch (item.kind) {
+        case Item::Kind::Text:
+          if constexpr (E::takes(Item::Kind::Text)) {
+            const std::size_t len = item.textLen;
+            char* t = item.data + std::size_t{k} * len;
+            for (std::uint32_t i = 0;; t += len) {
+              E::get(u_, c.p, c.e, f.width, TextIn{t, len});
+              if (++i == n) break;
+              skipColumns(c.p, c.e, f.gap);
+            }
+          }
+          break;
+        case Item::Kind::I16:
+          if constexpr (E::takes(Item::Kind::I16)) {
+            numbers<E>(c, f, reinterpret_cast<i16*>(item.data) + k, n);
+          }
+          break;
+        case Item::Kind::I32:
+          if constexpr (E::takes(Item::Kind::I32)) {
+            numbers<E>(c, f, reinterpret_cast<i32*>(item.data) + k, n);
+          }
+          break;
+      }
+    });
+  }
+  template <class E, class Int>
+  void numbers(Cursor& c, const FieldView& f, Int* d, std::uint32_t n) {
     const std::size_t w = f.width;
     const std::size_t gap = f.gap;
-    if (item.kind == Item::Kind::Text) {
-      const std::size_t len = item.textLen;
-      char* t = item.data + std::size_t{k} * len;
-      for (std::uint32_t i = 0;; t += len) {
-        readText(c.p, c.e, w, t, len);
-        if (++i == n) break;
-        skipColumns(c.p, c.e, gap);
-      }
-      return;
-    }
-    if (f.kind == FormatStep::Kind::Text) {
-      // An A field over a number: its columns are passed over.
-      for (std::uint32_t i = 0;;) {
-        skipColumns(c.p, c.e, w);
-        if (++i == n) break;
-        skipColumns(c.p, c.e, gap);
-      }
-      return;
-    }
-    if (item.kind == Item::Kind::I16) {
-      ints(c, w, gap, reinterpret_cast<i16*>(item.data) + k, n);
-    } else {
-      ints(c, w, gap, reinterpret_cast<i32*>(item.data) + k, n);
-    }
-  }
-  template <class Int>
-  void ints(Cursor& c, std::size_t w, std::size_t gap, Int* d, std::uint32_t n) {
     for (std::uint32_t i = 0;; ++d) {
-      readInt(u_, c.p, c.e, w, *d);
+      E::get(u_, c.p, c.e, w, *d);
       if (++i == n) break;
       skipColumns(c.p, c.e, gap);
     }

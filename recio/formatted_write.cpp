@@ -4,12 +4,14 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include "recio/bytes.h"
 #include "recio/format.h"
 #include "recio/format_editors.h"
 #include "recio/format_walk.h"
 #include "recio/run_state.h"
+#include "recio/units.h"
 
 namespace recio {
 namespace {
@@ -132,6 +134,7 @@ class Writer {
   }
   void recordEnd() { endRecord(); }
   void finish() { sink_.lastRecord(static_cast<std::size_t>(q_ - line_)); }
+  [[noreturn]] void misfit(const FormatStep& field, Item::Kind kind) { fieldMisfit(field, kind); }
 
  private:
   [[gnu::noinline]] void fieldsApart(const FormatStep& step, const Item& it, std::uint32_t k,
@@ -141,27 +144,27 @@ class Writer {
   void fieldsHere(const FormatStep& step, const Item& it, std::uint32_t k, std::uint32_t n) {
     const FieldView f(step);
     const ItemView item(it);
-    const std::size_t w = f.width;
-    const std::size_t gap = f.gap;
     Cursor c{q_, pending_, line_ + lineSize};
-    switch (item.kind) {
-      case Item::Kind::Text: {
-        const std::size_t len = item.textLen;
-        const char* t = item.data + std::size_t{k} * len;
-        for (std::uint32_t i = 0;; t += len) {
-          textElement(c, w, t, len);
-          if (++i == n) break;
-          c.pending += gap;
-        }
-        break;
+    withFieldEditor(f.letter, [&]<class E>() {
+      switch (item.kind) {
+        case Item::Kind::Text:
+          if constexpr (E::takes(Item::Kind::Text)) {
+            const std::size_t len = item.textLen;
+            texts<E>(c, f, item.data + std::size_t{k} * len, len, n);
+          }
+          break;
+        case Item::Kind::I16:
+          if constexpr (E::takes(Item::Kind::I16)) {
+            numbers<E>(c, f, reinterpret_cast<const i16*>(item.data) + k, n);
+          }
+          break;
+        case Item::Kind::I32:
+          if constexpr (E::takes(Item::Kind::I32)) {
+            numbers<E>(c, f, reinterpret_cast<const i32*>(item.data) + k, n);
+          }
+          break;
       }
-      case Item::Kind::I16:
-        ints(c, w, gap, reinterpret_cast<const i16*>(item.data) + k, n);
-        break;
-      case Item::Kind::I32:
-        ints(c, w, gap, reinterpret_cast<const i32*>(item.data) + k, n);
-        break;
-    }
+    });
     q_ = c.q;
     pending_ = c.pending;
   }
@@ -174,19 +177,31 @@ class Writer {
 
   std::size_t room() const { return static_cast<std::size_t>(line_ + lineSize - q_); }
 
-  template <class Int>
-  void ints(Cursor& c, std::size_t w, std::size_t gap, const Int* v, std::uint32_t n) {
+  template <class E, class Int>
+  void numbers(Cursor& c, const FieldView& f, const Int* v, std::uint32_t n) {
+    constexpr std::size_t most = E::widest(numberKind<Int>, 0);
+    static_assert(most <= 16, "a number takes at most 16 columns");
     for (std::uint32_t i = 0;; ++v) {
-      intElement(c, w, *v);
+      element<E>(c, f.width, most, *v);
       if (++i == n) break;
-      c.pending += gap;
+      c.pending += f.gap;
+    }
+  }
+  template <class E>
+  void texts(Cursor& c, const FieldView& f, const char* t, std::size_t len, std::uint32_t n) {
+    const std::size_t most = E::widest(Item::Kind::Text, len);
+    for (std::uint32_t i = 0;; t += len) {
+      element<E>(c, f.width, most, TextOut{t, len});
+      if (++i == n) break;
+      c.pending += f.gap;
     }
   }
 
   // Makes room for a field of w <= 16 columns after the pending blanks; the
   // common field finds them and its columns within 16 of the cursor, and in
-  // the line. The pending blanks and the field's are then blank.
-  void fieldRoom(Cursor& c, std::size_t w) {
+  // the line. The pending blanks and the field's are then blank. Always in
+  // the loop of its run, which keeps the cursor in registers.
+  [[gnu::always_inline]] void fieldRoom(Cursor& c, std::size_t w) {
     if (c.pending + w > 16 || c.pending + w > static_cast<std::size_t>(c.end - c.q)) {
       q_ = c.q;
       pending_ = c.pending;
@@ -199,33 +214,28 @@ class Writer {
     c.pending = 0;
   }
 
-  // An I field: the columns beyond the widest value are blanks.
-  template <class Int>
-  void intElement(Cursor& c, std::size_t w, Int v) {
-    if (w > widestInt<Int>) {
-      c.pending += w - widestInt<Int>;
-      w = widestInt<Int>;
+  // One element under its editor: the field's columns beyond the widest
+  // value are pending blanks, and a value of more than 16 columns, a long
+  // text that its editor copies, goes through the line's pieces.
+  template <class E, class Element>
+  void element(Cursor& c, std::size_t w, std::size_t most, Element e) {
+    if (w > most) {
+      c.pending += w - most;
+      w = most;
     }
-    fieldRoom(c, w);
-    putInt(c.q, w, v);
-    c.q += w;
-  }
-  // An A field: its blanks before the text are pending ones, and a long text
-  // goes through the line's pieces.
-  void textElement(Cursor& c, std::size_t w, const char* t, std::size_t len) {
-    const TextFit f = textFit(w, len);
-    c.pending += f.lead;
-    if (f.count <= 16) {
-      fieldRoom(c, f.count);
-      putText(c.q, f.count, t, len);
-      c.q += f.count;
+    if (w <= 16) {
+      fieldRoom(c, w);
+      E::put(c.q, w, e);
+      c.q += w;
       return;
     }
-    q_ = c.q;
-    pending_ = c.pending;
-    flushPending();
-    put(t, f.count);
-    c = {q_, 0, line_ + lineSize};
+    if constexpr (E::copies) {
+      q_ = c.q;
+      pending_ = c.pending;
+      flushPending();
+      put(e.chars, w);
+      c = {q_, 0, line_ + lineSize};
+    }
   }
 
   static void fillBlanks16(char* d) {
@@ -284,6 +294,14 @@ class Writer {
 }
 
 }  // namespace
+
+void fieldMisfit(const FormatStep& field, Item::Kind kind) {
+  std::string note = "internal error: the field ";
+  note += field.letter;
+  note += std::to_string(field.width);
+  note += kind == Item::Kind::Text ? " serves a text" : " serves a number";
+  reportDataError(note);
+}
 
 void consoleRecord(const char* line, std::size_t n) {
   ConsoleSink sink(theConsole, nullptr);

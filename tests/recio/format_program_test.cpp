@@ -26,11 +26,10 @@ std::string render(const FormatSteps& f) {
     if (!out.empty()) out += ' ';
     auto n = [](unsigned v) { return std::to_string(v); };
     switch (s.kind) {
-      case FormatStep::Kind::Int:
-      case FormatStep::Kind::Text:
+      case FormatStep::Kind::Field:
         if (s.repeat != 1) out += n(s.repeat) + "*";
         if (s.lead != 0) out += n(s.lead) + ">";
-        out += (s.kind == FormatStep::Kind::Int ? "I" : "A") + n(s.width);
+        out += s.letter + n(s.width);
         if (s.gap != 0) out += "~" + n(s.gap);
         break;
       case FormatStep::Kind::Skip:
@@ -116,10 +115,10 @@ TEST(FormatProgram, ReachCountsEveryColumnOfOneWalk) {
 
 TEST(FormatProgram, MalformedNotationIsRefused) {
   const char* bad[] = {
-      "I4",      "(I4",   "(I0)",     "(0I4)",  "(I)",
-      "(I4 I4)", "(Q4)",  "(\"open)", "(I4,)",  "((((((((((I4))))))))))",
-      "(I4))",   "(,I4)", "(I65536)", "(I4) x", "",
-      "(2)",     "(2",
+      "I4",    "(I4",   "(I0)",     "(0I4)",    "(I)",   "(I4 I4)",
+      "(Q4)",  "(q4)",  "(~4)",     "(\"open)", "(I4,)", "((((((((((I4))))))))))",
+      "(I4))", "(,I4)", "(I65536)", "(I4) x",   "",      "(2)",
+      "(2",
   };
   for (const char* n : bad) {
     EXPECT_THROW(ParsedFormat{n}, std::invalid_argument) << n;

@@ -31,7 +31,7 @@ TEST(FormatSteps, SkipsAndOneFieldGroupsWriteAsWritten) {
       {"(I2, 3(1X, A2))", 1, " 7 ab\r\n"},
       {"(1X, I2, 4(2X, A2))", 2, "  7  ab  cd\r\n"},
       {"(I1, 2(A2), 3X)", 5, "7abcd\r\nefgh\r\nij\r\n"},
-      {"(2X, I2, 1X, A2)", 3, "   7 ab\r\n  cd ef\r\n"},
+      {"(I2, (2X, A2, 1X, A2))", 5, " 7  ab cd\r\n  ef gh\r\n  ij\r\n"},
       {"(I2, 2(3X, A2), \"|\")", 2, " 7   ab   cd|\r\n"},
   };
   for (const Case& c : cases) {

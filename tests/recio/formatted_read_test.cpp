@@ -177,30 +177,31 @@ TEST(FormattedRead, UnconvertedFieldsAfterTheLastItemAreSkipped) {
 }
 
 // A slash goes on to the next record, and the texts of one item are read
-// with the columns between them that the program skips; A fields over the
-// elements of a number (which only a program parsed at run time can be
-// given: a constant one fails the build) pass over their columns and leave
-// them as they were.
+// with the columns between them that the program skips, whether the
+// program is a constant or parsed at run time.
 TEST(FormattedRead, SlashesAndColumnsBetweenTheElementsOfAnItem) {
   TempDir dir;
-  dir.write("in", " ab cd ef\n  7\nskipped\n ab cd ef  8\n");
+  dir.write("in", " ab cd ef\n  7\nskipped\n gh ij kl  8\n");
   static constexpr FormatProgram<"(3(1X, A2), /, I3)"> texts;
-  static const ParsedFormat passed("(/, 3(1X, A2), I3)");
+  static const ParsedFormat parsed("(/, 3(1X, A2), I3)");
   std::array<Text<2>, 3> t{};
-  std::array<i32, 3> kept{-1, -2, -3};
+  std::array<Text<2>, 3> u{};
   i32 n = 0;
   i32 m = 0;
   auto r = runInProcess(dir, [&] {
     openUnit(1, "in");
     formattedRead(1, texts, t, n);
-    formattedRead(1, passed, kept, m);
+    formattedRead(1, parsed, u, m);
   });
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(std::string(t[0].begin(), t[0].end()) + std::string(t[1].begin(), t[1].end()) +
-                std::string(t[2].begin(), t[2].end()),
-            "abcdef");
+  const auto joined = [](const std::array<Text<2>, 3>& a) {
+    std::string s;
+    for (const Text<2>& e : a) s.append(e.begin(), e.end());
+    return s;
+  };
+  EXPECT_EQ(joined(t), "abcdef");
   EXPECT_EQ(n, 7);
-  EXPECT_EQ(kept, (std::array<i32, 3>{-1, -2, -3}));
+  EXPECT_EQ(joined(u), "ghijkl");
   EXPECT_EQ(m, 8);
 }
 

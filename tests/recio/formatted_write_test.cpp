@@ -97,8 +97,10 @@ void checkFieldFit() {
       const std::string digits = std::to_string(v);
       const std::string want =
           digits.size() <= w ? std::string(w - digits.size(), ' ') + digits : std::string(w, '*');
+      using I = FieldEditor<'I'>;
       std::string got(w, ' ');
-      putInt(got.data(), w, static_cast<Int>(v));
+      const std::size_t lead = fieldLead<I>(w, numberKind<Int>, 0);
+      I::put(got.data() + lead, w - lead, static_cast<Int>(v));
       EXPECT_EQ(got, want) << "I" << w << " of " << v;
     }
   }
@@ -262,26 +264,37 @@ TEST(FormattedWrite, RecordsLongerThanTheAssemblyLine) {
   const Text<20> second = text<20>("tail of the record");
   const std::string a(first.begin(), first.end()), b(second.begin(), second.end());
   const std::string longLiteral(300, '=');
+  // The last item: the number -12345, or the text of its digits when it
+  // comes under an A field again.
   const std::string number = std::string(244, ' ') + "-12345";  // in A250
   struct Case {
     std::string notation;
+    bool lastIsText;
     std::vector<std::string> records;
   };
   const Case cases[] = {
-      {"(A250, 10X, A20, I8)", {a + std::string(10, ' ') + b + "  -12345"}},
-      {"(A250, A20, 40X)", {a + b, number}},
-      {"(A250, 300X, A20)", {a + std::string(300, ' ') + b, number}},
-      {"(A250, \"" + longLiteral + "\", I3)", {a + longLiteral + "tai", number + longLiteral}},
-      {"(3(A250), A2)", {a + std::string(230, ' ') + b + number}},
+      {"(A250, 10X, A20, I8)", false, {a + std::string(10, ' ') + b + "  -12345"}},
+      {"(A250, A20, 40X)", true, {a + b, number}},
+      {"(A250, 300X, A20)", true, {a + std::string(300, ' ') + b, number}},
+      {"(A250, \"" + longLiteral + "\", A3)",
+       true,
+       {a + longLiteral + "tai", number + longLiteral}},
+      {"(3(A250), A2)", true, {a + std::string(230, ' ') + b + number}},
       // A number, and the asterisks of one too wide, two columns before
       // the end of the assembly line.
-      {"(A250, A1, 2X, \"a\", I7)", {a + "t  a -12345"}},
-      {"(A250, A1, 2X, \"a\", I3)", {a + "t  a***"}},
+      {"(A250, A1, 2X, \"a\", I7)", false, {a + "t  a -12345"}},
+      {"(A250, A1, 2X, \"a\", I3)", false, {a + "t  a***"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notation);
     ParsedFormat p(c.notation);
-    auto write = [&](UnitNumber unit) { formattedWrite(unit, p, first, second, i32{-12345}); };
+    auto write = [&](UnitNumber unit) {
+      if (c.lastIsText) {
+        formattedWrite(unit, p, first, second, text<6>("-12345"));
+      } else {
+        formattedWrite(unit, p, first, second, i32{-12345});
+      }
+    };
     TempDir dir;
     auto r = runInProcess(dir, [&] {
       openUnit(3, "out");

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "recio/format.h"
 #include "recio/units.h"
@@ -235,6 +237,120 @@ TEST(PlannedTransfer, ReadsMatchTheWalk) {
   expectSameRead<"(I4, A4)">(true, std::string(FileUnit::readBlock - 3, ' ') + "\n  12WXYZ\n", it);
   expectSameRead<"(I4, A4)">(true, block.substr(3) + "\n 4321QRST\n", it);
   expectSameRead<"(I4, A4)">(true, block.substr(5) + "\n 4321QRST\n", it);
+}
+
+// The walk refuses what the plan refuses, and at the same field: an item
+// that its field does not serve (a number under A, a text under I), written
+// or read, fails the build of a constant's statement (the FormatConstant
+// tests) and ends the run of one walked at run time. Each row's statement
+// goes through the check as the build runs it, which must give the build's
+// reason exactly when the run, walking the program parsed at run time, ends
+// with the internal-error note. A write leaves the records before the
+// refused one and, as it is shorter than the writer's line, nothing of it;
+// a read leaves the refused item as it was.
+struct Values {
+  i32 one = 1;
+  i32 two = 2;
+  Text<4> word = text<4>("WXYZ");
+  std::array<Text<2>, 3> pairs{text<2>("ab"), text<2>("cd"), text<2>("ef")};
+  std::array<i32, 3> three{-1, -2, -3};
+  // What a read left in the items that it fills.
+  std::string read() const {
+    std::string s = std::to_string(one) + "," + std::to_string(two) + ",";
+    s.append(word.begin(), word.end());
+    for (const Text<2>& p : pairs) s.append(p.begin(), p.end());
+    for (const i32 v : three) s += "," + std::to_string(v);
+    return s;
+  }
+};
+
+TEST(PlannedTransfer, TheWalkRefusesWhatThePlanRefuses) {
+  using Items = std::vector<ReadItem> (*)(Values&);
+  const Items numbers = [](Values& v) { return std::vector<ReadItem>{v.one, v.two}; };
+  const Items word = [](Values& v) { return std::vector<ReadItem>{v.word}; };
+  const Items number = [](Values& v) { return std::vector<ReadItem>{v.one}; };
+  const Items numberWord = [](Values& v) { return std::vector<ReadItem>{v.one, v.word}; };
+  const Items numberPairs = [](Values& v) { return std::vector<ReadItem>{v.one, v.pairs}; };
+  const Items threeNumber = [](Values& v) { return std::vector<ReadItem>{v.three, v.one}; };
+  const std::string untouched = Values{}.read();
+  const struct {
+    const char* notation;
+    Items items;
+    const char* input;    // a read's file; nullptr for a write
+    const char* refusal;  // the build's reason, or nullptr when the items fit
+    const char* field;    // the field the run names
+    std::string file;     // what a write leaves in a file, or what a read leaves in the items
+    std::string console;  // what a write leaves on the console
+  } rows[] = {
+      {"(A6, I6)", numbers, nullptr, "a field of texts serves a number", "A6 serves a number", "",
+       ""},
+      {"(I6)", word, nullptr, "a field of numbers serves a text", "I6 serves a text", "", ""},
+      {"(\"x=\", I6)", word, nullptr, "a field of numbers serves a text", "I6 serves a text", "",
+       ""},
+      {"(I4, /, A4)", numbers, nullptr, "a field of texts serves a number", "A4 serves a number",
+       "   1\r\n", "  1\r\n"},
+      // The third text would come under I2 when the program starts again.
+      {"(2X, I2, 1X, A2)", numberPairs, nullptr, "a field of numbers serves a text",
+       "I2 serves a text", "   1 ab\r\n", "  1 ab\r\n"},
+      {"(I4, 2X, A4)", numberWord, nullptr, nullptr, nullptr, "   1  WXYZ\r\n", "  1  WXYZ\r\n"},
+      {"(I4)", word, "ABCD\n", "a field of numbers serves a text", "I4 serves a text", untouched,
+       ""},
+      {"(A4)", number, "  12\n", "a field of texts serves a number", "A4 serves a number",
+       untouched, ""},
+      {"(/, 3(1X, A2), I3)", threeNumber, "\n ab cd ef  8\n", "a field of texts serves a number",
+       "A2 serves a number", untouched, ""},
+      {"(I4, A4)", numberWord, "  12QRST\n", nullptr, nullptr, "12,2,QRSTabcdef,-1,-2,-3", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.notation) + (row.input != nullptr ? " read" : " written"));
+    const ParsedFormat program(row.notation);
+
+    // The build's check.
+    Values values;
+    const std::vector<ReadItem> items = row.items(values);
+    std::vector<detail::ItemShape> shapes;
+    for (const ReadItem& it : items) {
+      shapes.push_back({it.count, it.textLen, it.kind, static_cast<std::uint32_t>(shapes.size())});
+    }
+    std::string reason;
+    try {
+      detail::LetterCheck check;
+      walkTransfer(program.steps(), std::span<const detail::ItemShape>(shapes), check);
+    } catch (const std::invalid_argument& e) {
+      reason = e.what();
+    }
+    EXPECT_EQ(reason, row.refusal != nullptr ? row.refusal : "");
+
+    // The run's.
+    const std::string err =
+        row.field != nullptr ? std::string("program: internal error: the field ") + row.field + "\n"
+                             : "";
+    TempDir dir;
+    if (row.input != nullptr) {
+      dir.write("in", row.input);
+      const InProcessResult r = runInProcess(dir, [&] {
+        openUnit(1, "in");
+        formattedRead(1, program, std::span<const ReadItem>(items));
+      });
+      EXPECT_EQ(r.status, row.field != nullptr ? 1 : 0);
+      EXPECT_EQ(r.err, err);
+      EXPECT_EQ(values.read(), row.file);
+      continue;
+    }
+    const std::vector<Item> out(items.begin(), items.end());
+    const InProcessResult toFile = runInProcess(dir, [&] {
+      openUnit(3, "out");
+      formattedWrite(3, program, std::span<const Item>(out));
+    });
+    EXPECT_EQ(toFile.status, row.field != nullptr ? 1 : 0);
+    EXPECT_EQ(toFile.err, err);
+    EXPECT_EQ(dir.read("out"), row.file);
+    const InProcessResult toConsole =
+        runInProcess(dir, [&] { formattedWrite(console, program, std::span<const Item>(out)); });
+    EXPECT_EQ(toConsole.status, row.field != nullptr ? 1 : 0);
+    EXPECT_EQ(toConsole.err, err);
+    EXPECT_EQ(toConsole.out, row.console);
+  }
 }
 
 }  // namespace
