@@ -41,16 +41,10 @@ constexpr std::array<Escape, 256> escapes = [] {
 
 // Whether all eight bytes of x stand as they are in a text: none below a
 // blank, none from 0x7F up, no quote and no backslash. Each test can only
-// err towards "needs an escape", through a borrow or carry out of a byte
-// that does need one.
+// err towards "needs an escape".
 constexpr bool plainWord(std::uint64_t x) {
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr std::uint64_t highs = 0x8080808080808080u;
-  const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-  const std::uint64_t low = (x - ones * 0x20) & ~x;
-  const std::uint64_t high = (x + ones) | x;
-  return ((low | high) & highs) == 0 && hasZero(x ^ (ones * '"')) == 0 &&
-         hasZero(x ^ (ones * '\\')) == 0;
+  return (detail::wordControls(x) | detail::wordFromDelete(x) | detail::wordEqual(x, '"') |
+          detail::wordEqual(x, '\\')) == 0;
 }
 
 }  // namespace

@@ -16,74 +16,18 @@
 
 #include "recio/bytes.h"
 #include "recio/console.h"
+#include "recio/decimal.h"
 #include "recio/types.h"
 
 namespace recio {
 
 // The most characters of an i32: a sign and ten digits.
-inline constexpr std::size_t jsonNumberRoom = 11;
-
-// "00" to "99": the digits of a number are put two at a time.
-inline constexpr auto digitPairs = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[2 * i] = static_cast<char>('0' + i / 10);
-    t[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
+inline constexpr std::size_t jsonNumberRoom = decimalRoom;
 
 // Puts the value's digits at p, with a minus sign when it is negative; returns
-// the end. Written out here rather than through the library's conversion,
-// whose call and checks cost more than the digits of a short number: a
-// document of the text store puts some sixty thousand of them.
+// the end.
 inline char* putJsonNumber(char* p, i32 value) {
-  auto u = static_cast<std::uint32_t>(value);
-  if (value < 0) {
-    *p++ = '-';
-    u = 0u - u;
-  }
-  // The digits of the short numbers that make most of a document (an i16 has
-  // at most five) are cut into pairs by a division or two by a constant,
-  // with no loop and no count of the digits first.
-  const auto lead = [](char* q, std::uint32_t d) {
-    if (d < 10) {
-      *q = static_cast<char>('0' + d);
-      return q + 1;
-    }
-    std::memcpy(q, &digitPairs[2 * d], 2);
-    return q + 2;
-  };
-  if (u < 100) return lead(p, u);
-  if (u < 10000) {
-    const std::uint32_t hi = u / 100;
-    p = lead(p, hi);
-    std::memcpy(p, &digitPairs[2 * (u - 100 * hi)], 2);
-    return p + 2;
-  }
-  if (u < 1000000) {
-    const std::uint32_t top = u / 10000;
-    const std::uint32_t rest = u - 10000 * top;
-    const std::uint32_t hi = rest / 100;
-    p = lead(p, top);
-    std::memcpy(p, &digitPairs[2 * hi], 2);
-    std::memcpy(p + 2, &digitPairs[2 * (rest - 100 * hi)], 2);
-    return p + 4;
-  }
-  const int n = u < 10000000 ? 7 : u < 100000000 ? 8 : u < 1000000000 ? 9 : 10;
-  char* const end = p + n;
-  char* q = end;
-  while (u >= 100) {
-    q -= 2;
-    std::memcpy(q, &digitPairs[2 * (u % 100)], 2);
-    u /= 100;
-  }
-  if (u >= 10) {
-    std::memcpy(q - 2, &digitPairs[2 * u], 2);
-  } else {
-    q[-1] = static_cast<char>('0' + u);
-  }
-  return end;
+  return putDecimal(p, value);
 }
 
 // Puts a text at p as its stored bytes, in quotes: printable ASCII as it is,
