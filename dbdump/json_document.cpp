@@ -1,4 +1,4 @@
-#include <cstring>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -39,71 +39,41 @@ void value(recio::JsonWriter& doc, const std::array<recio::Text<4>, N>& texts) {
 // list in the order of the values.
 template <class... V>
 void variables(recio::JsonWriter& doc, std::string_view names, const V&... values) {
-  ((doc.key(nextName(names)), value(doc, values)), ...);
+  ((doc.member(nextName(names)), value(doc, values)), ...);
 }
 
 // The store's rows: each one's end position, its 25 words as values and the
 // same words as text, the first (low) byte of each word first.
 void writeLines(recio::JsonWriter& doc, const CompiledDatabase& db) {
-  doc.key("lines");
+  doc.member("lines");
   doc.beginArray(Layout::Lines);
-  constexpr std::size_t room = 64 + rowWords * (recio::jsonNumberRoom + 2) + 2 * rowWords * 6;
-  recio::JsonRecords records(doc);
   for (i32 rowend = rowWords; rowend <= storeWords; rowend += rowWords) {
-    const i16* words = &db.lines[static_cast<std::size_t>(rowend - rowWords)];
-    char text[2 * rowWords];
-    char* p = records.begin(room);
-    p = recio::putJsonLiteral(p, "{\"rowend\": ");
-    p = recio::putJsonNumber(p, rowend);
-    p = recio::putJsonLiteral(p, ", \"words\": [");
-    // Each word is followed by ", ", and the last one's is taken back.
-    for (i32 k = 0; k < rowWords; ++k) {
-      const i16 w = words[k];
-      p = recio::putJsonLiteral(recio::putJsonNumber(p, w), ", ");
-      const auto bits = static_cast<std::uint16_t>(w);
+    const std::span<const i16, rowWords> words(
+        &db.lines[static_cast<std::size_t>(rowend - rowWords)], rowWords);
+    recio::Text<2 * rowWords> text;
+    for (std::size_t k = 0; k < rowWords; ++k) {
+      const auto bits = static_cast<std::uint16_t>(words[k]);
       text[2 * k] = static_cast<char>(bits & 0xFF);
       text[2 * k + 1] = static_cast<char>(bits >> 8);
     }
-    p = recio::putJsonLiteral(p - 2, "], \"text\": ");
-    p = recio::putJsonText(p, text, sizeof text);
-    records.end(recio::putJsonLiteral(p, "}"));
+    doc.record<"rowend", "words", "text">(rowend, words, text);
   }
-  records.finish();
   doc.endArray();
 }
 
 // The chain's visits in order, each position with its link value, the same
 // walk as the listing's; then how it ended.
 void writeChain(recio::JsonWriter& doc, const CompiledDatabase& db) {
-  doc.key("chain");
+  doc.member("chain");
   doc.beginArray(Layout::Lines);
   LinkChain chain;
-  // The digits of the position to visit next: the absolute value of the link
-  // value just written, so they are taken from its digits. An i16 has at
-  // most five, so they go in and out as eight bytes, of which the first
-  // nextSize count; the record's room covers the bytes beyond.
-  char next[8] = {'1'};
-  std::size_t nextSize = 1;
-  recio::JsonRecords records(doc);
   while (chain.walking()) {
     const i16 value = chain.word(db);
-    char* p = records.begin(32 + 2 * recio::jsonNumberRoom);
-    p = recio::putJsonLiteral(p, "{\"linkpos\": ");
-    std::memcpy(p, next, sizeof next);
-    p += nextSize;
-    p = recio::putJsonLiteral(p, ", \"linkval\": ");
-    char* digits = p;
-    p = recio::putJsonNumber(p, value);
-    if (value < 0) ++digits;
-    nextSize = static_cast<std::size_t>(p - digits);
-    std::memcpy(next, digits, sizeof next);
-    records.end(recio::putJsonLiteral(p, "}"));
-    // The note of a broken chain comes after the visits before it.
-    chain.follow(value, [&records] { records.finish(); });
+    doc.record<"linkpos", "linkval">(chain.linkpos(), value);
+    chain.follow(value);
   }
-  records.finish();
   doc.endArray();
-  doc.key("chainEnd");
+  doc.member("chainEnd");
   switch (chain.end()) {
     case LinkChain::End::NoWord:
       doc.text("no word of the store", 20);
@@ -121,7 +91,7 @@ void writeChain(recio::JsonWriter& doc, const CompiledDatabase& db) {
 
 void writeDocument(const CompiledDatabase& db) {
   recio::JsonWriter doc("dbdump.schema.json", 1);
-  doc.key("travel");
+  doc.member("travel");
   doc.beginArray(Layout::Lines);
   const std::span<const i32> travel(db.travel);
   for (std::size_t first = 0; first < travel.size(); first += 5) {
@@ -131,7 +101,7 @@ void writeDocument(const CompiledDatabase& db) {
   writeLines(doc, db);
   writeChain(doc, db);
 
-  doc.key("variables");
+  doc.member("variables");
   doc.beginObject(Layout::Lines);
   variables(doc,
             "abbnum,axe,back,batter,bear,bird,bonus,bottle,cage,cave,chain,chasm,chest,chloc,"

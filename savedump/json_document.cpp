@@ -36,25 +36,25 @@ void writeValue(recio::JsonWriter& doc, std::span<const T> values) {
 
 void writeDocument(const SaveRecord& rec) {
   recio::JsonWriter doc("savedump.schema.json", 1);
-  doc.key("fields");
+  doc.member("fields");
   doc.beginObject(Layout::Lines);
   for (std::size_t place = 0; place < fields.size(); ++place) {
     const std::size_t i = inRecordOrder[place];
     const Field& f = fields[i];
-    doc.key(f.name);
+    doc.member(f.name);
     doc.beginObject(Layout::Inline);
-    doc.key("field");
+    doc.member("field");
     doc.number(f.position);
-    doc.key("offset");
+    doc.member("offset");
     doc.number(offsets[place]);
-    doc.key("type");
+    doc.member("type");
     if (f.type == Type::I16) {
       doc.text("i16", 3);
-      doc.key("value");
+      doc.member("value");
       writeValue(doc, std::span<const i16>(rec.i16s).subspan(starts[i], f.count));
     } else {
       doc.text("i32", 3);
-      doc.key("value");
+      doc.member("value");
       writeValue(doc, std::span<const i32>(rec.i32s).subspan(starts[i], f.count));
     }
     doc.endObject();
