@@ -30,7 +30,7 @@ class LinkChain {
 
   // The link word at linkpos().
   i16 word(const CompiledDatabase& db) const {
-    return db.lines[static_cast<std::size_t>(linkpos_ - 1)];
+    return textStore(db)[static_cast<std::size_t>(linkpos_ - 1)];
   }
   // Visits linkpos(), whose word is `value`: the walk moves to the word the
   // value names, or ends.
