@@ -29,9 +29,10 @@ struct Name {
   constexpr std::string_view view() const { return {chars.data(), size}; }
 };
 
-// The names of a statement's labels, at most 64 of them.
+// The names of a statement's labels, at most as many as there are
+// variables.
 struct Names {
-  std::array<Name, 64> names{};
+  std::array<Name, variables.size()> names{};
   std::size_t size = 0;
 };
 

@@ -1,10 +1,10 @@
 // Compiled, not run, by the FormatConstant tests: a program constant and a
 // statement whose items fit it build; a malformed notation
-// (MALFORMED_PROGRAM), an item too few or too many (FEWER_ITEMS,
+// (MALFORMED), an item too few or too many (FEWER_ITEMS,
 // MORE_ITEMS) or an item of the wrong kind (TEXT_FOR_NUMBER) stops the build.
 #include "recio/format.h"
 
-#ifdef MALFORMED_PROGRAM
+#ifdef MALFORMED
 constexpr recio::FormatProgram<"(I4, 2X A4)"> program;
 #else
 constexpr recio::FormatProgram<"(I4, 2X, A4)"> program;
