@@ -82,18 +82,10 @@ void writeChain(recio::JsonWriter& doc, const CompiledDatabase& db) {
     chain.follow(value);
   }
   doc.endArray();
-  doc.member("chainEnd");
-  switch (chain.end()) {
-    case LinkChain::End::NoWord:
-      doc.text("no word of the store", 20);
-      break;
-    case LinkChain::End::Visited:
-      doc.text("already visited", 15);
-      break;
-    default:
-      doc.text("end value", 9);
-      break;
-  }
+  const LinkChain::End end = chain.end();
+  doc.member("chainEnd", end == LinkChain::End::NoWord    ? "no word of the store"
+                         : end == LinkChain::End::Visited ? "already visited"
+                                                          : "end value");
 }
 
 }  // namespace

@@ -295,6 +295,16 @@ class JsonWriter {
   // The name of the member whose value comes next (a plain name of the
   // system's own, written as it is).
   void member(std::string_view name);
+  // A member and its value at once: a number, or a text of the system's
+  // own.
+  void member(std::string_view name, i32 value) {
+    member(name);
+    number(value);
+  }
+  void member(std::string_view name, std::string_view value) {
+    member(name);
+    text(value.data(), value.size());
+  }
 
   void beginObject(Layout layout) { open(Kind::Object, layout); }
   void endObject() { close(Kind::Object); }

@@ -1,4 +1,5 @@
 #include <span>
+#include <string_view>
 
 #include "recio/json_writer.h"
 #include "savedump/savedump.h"
@@ -8,13 +9,24 @@ namespace {
 
 using Layout = recio::JsonWriter::Layout;
 
+// A field by name, on one line: its place in the record, its offset, its
+// type and its value, a number for a scalar.
 template <class T>
-void writeValue(recio::JsonWriter& doc, std::span<const T> values) {
+void writeField(recio::JsonWriter& doc, std::size_t place, std::string_view type,
+                std::span<const T> values) {
+  const Field& f = fields[inRecordOrder[place]];
+  doc.member(f.name);
+  doc.beginObject(Layout::Inline);
+  doc.member("field", f.position);
+  doc.member("offset", offsets[place]);
+  doc.member("type", type);
+  doc.member("value");
   if (values.size() == 1) {
     doc.number(values[0]);
   } else {
     doc.numbers(values);
   }
+  doc.endObject();
 }
 
 }  // namespace
@@ -26,23 +38,11 @@ void writeDocument(const SaveRecord& rec) {
   for (std::size_t place = 0; place < fields.size(); ++place) {
     const std::size_t i = inRecordOrder[place];
     const Field& f = fields[i];
-    doc.member(f.name);
-    doc.beginObject(Layout::Inline);
-    doc.member("field");
-    doc.number(f.position);
-    doc.member("offset");
-    doc.number(offsets[place]);
-    doc.member("type");
     if (f.type == Type::I16) {
-      doc.text("i16", 3);
-      doc.member("value");
-      writeValue(doc, std::span<const i16>(rec.i16s).subspan(starts[i], f.count));
+      writeField(doc, place, "i16", std::span<const i16>(rec.i16s).subspan(starts[i], f.count));
     } else {
-      doc.text("i32", 3);
-      doc.member("value");
-      writeValue(doc, std::span<const i32>(rec.i32s).subspan(starts[i], f.count));
+      writeField(doc, place, "i32", std::span<const i32>(rec.i32s).subspan(starts[i], f.count));
     }
-    doc.endObject();
   }
   doc.endObject();
   doc.end();
