@@ -68,6 +68,14 @@ TEST(Labels, AVariableUnderNoLabelIsListedAsTheTablesAre) {
             R"(" atab", /, /, 29(1X, 10(A4, 2X), /), 1X, 5(A4, 2X), /, /))");
 }
 
+// A scalar's piece is the one the listing gives i: its value alone on its
+// line.
+TEST(Labels, AScalarUnderNoLabelIsListedAsTheListingListsI) {
+  std::array<bool, variables.size()> which{};
+  which[variable("i")] = true;
+  EXPECT_EQ(std::string(labels::sectionNotation<64>(which).view()), R"((" i", /, /, I8, /, /))");
+}
+
 // A listing whose only label names abbnum lists every other variable but
 // the travel table and the text store under a label of its own name, in the
 // table's order, with the values the file gave.

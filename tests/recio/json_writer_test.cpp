@@ -273,7 +273,13 @@ TEST(JsonWriter, ADocumentThatWouldNotBeWellFormedIsRefused) {
          doc.value(recio::JsonCopy<8>());
        },
        "a copy of nothing"},
-      {"a number that names no copy",
+      {"the end after a name",
+       [](recio::JsonWriter& doc) {
+         doc.member("a");
+         doc.end();
+       },
+       "the document ends inside a container"},
+      {"a number beyond the table's copies",
        [](recio::JsonWriter& doc) {
          const std::array<recio::JsonCopy<24>, 1> table = {
              recio::JsonCopy<24>::record<"n">(i32{1})};
@@ -282,6 +288,24 @@ TEST(JsonWriter, ADocumentThatWouldNotBeWellFormedIsRefused) {
          doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
        },
        "a number that names no copy of the table"},
+      {"a number below the table's first",
+       [](recio::JsonWriter& doc) {
+         const std::array<recio::JsonCopy<24>, 1> table = {
+             recio::JsonCopy<24>::record<"n">(i32{1})};
+         const std::array<i32, 2> numbers = {1, -1};
+         doc.member("c");
+         doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
+       },
+       "a number that names no copy of the table"},
+      {"a number that names a copy never made",
+       [](recio::JsonWriter& doc) {
+         const std::array<recio::JsonCopy<24>, 2> table = {
+             recio::JsonCopy<24>::record<"n">(i32{1})};
+         const std::array<i32, 2> numbers = {1, 2};
+         doc.member("c");
+         doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
+       },
+       "a copy of nothing"},
   };
   for (const Case& c : cases) {
     std::string refused;
