@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "recio/types.h"
 
@@ -204,33 +205,29 @@ inline constexpr auto starts = [] {
   return s;
 }();
 
-// The variables of the records 2, 3 and 4: each record's are one run of the
-// table, [first, end).
-struct Run {
-  std::size_t first;
-  std::size_t end;
-};
-constexpr Run recordRun(int record) {
-  Run r{variables.size(), variables.size()};
-  for (std::size_t i = 0; i < variables.size(); ++i) {
-    if (variables[i].record != record) continue;
-    if (r.first == variables.size()) r.first = i;
-    if (i != r.end && r.end != variables.size()) throw "a record's variables stand together";
-    r.end = i + 1;
-  }
-  return r;
-}
-
-// The table holds each record's variables in one run, records 2 to 4 in
-// order (that each name is a variable's own, the document checks).
+// The table holds each record's variables one after another, records 2 to
+// 4 in order.
 static_assert([] {
   for (std::size_t i = 0; i < variables.size(); ++i) {
     const Variable& v = variables[i];
     if (v.count == 0 || v.record < 2 || v.record > 4) return false;
     if (i > 0 && v.record < variables[i - 1].record) return false;
   }
-  return recordRun(2).end == recordRun(3).first && recordRun(3).end == recordRun(4).first;
+  return true;
 }());
+
+// The variables of one record: a run of the table, [first, end).
+struct Run {
+  std::size_t first;
+  std::size_t end;
+};
+constexpr Run recordRun(int record) {
+  Run r{0, 0};
+  while (r.first < variables.size() && variables[r.first].record < record) ++r.first;
+  r.end = r.first;
+  while (r.end < variables.size() && variables[r.end].record == record) ++r.end;
+  return r;
+}
 
 // The index of the variable of that name; a name that no variable has fails
 // the build.
@@ -242,22 +239,11 @@ consteval std::size_t variable(std::string_view name) {
   noVariableOfThatName();
 }
 
-template <Type T>
-struct TypeOf;
-template <>
-struct TypeOf<Type::I16> {
-  using Value = i16;
-};
-template <>
-struct TypeOf<Type::I32> {
-  using Value = i32;
-};
-template <>
-struct TypeOf<Type::Word> {
-  using Value = recio::Text<4>;
-};
+// The type of variable V's values.
 template <std::size_t V>
-using ValueOf = typename TypeOf<variables[V].type>::Value;
+using ValueOf =
+    std::conditional_t<variables[V].type == Type::I16, i16,
+                       std::conditional_t<variables[V].type == Type::I32, i32, recio::Text<4>>>;
 
 // The values of every variable, each type's one after another in the
 // table's order, and the block of record 1.
