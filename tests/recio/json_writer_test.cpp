@@ -205,6 +205,18 @@ TEST(JsonWriter, ADocumentThatWouldNotBeWellFormedIsRefused) {
     std::function<void(recio::JsonWriter&)> misuse;
     const char* what;
   };
+  // A record of the copies that the numbers pick from a table of two, of
+  // which the first `made` are made.
+  const auto picks = [](std::size_t made, std::array<i32, 2> numbers) {
+    return [made, numbers](recio::JsonWriter& doc) {
+      std::array<recio::JsonCopy<24>, 2> table;
+      for (std::size_t k = 0; k < made; ++k) {
+        table[k] = recio::JsonCopy<24>::record<"n">(static_cast<i32>(k + 1));
+      }
+      doc.member("c");
+      doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
+    };
+  };
   const Case cases[] = {
       {"a member in an array",
        [](recio::JsonWriter& doc) {
@@ -279,33 +291,11 @@ TEST(JsonWriter, ADocumentThatWouldNotBeWellFormedIsRefused) {
          doc.end();
        },
        "the document ends inside a container"},
-      {"a number beyond the table's copies",
-       [](recio::JsonWriter& doc) {
-         const std::array<recio::JsonCopy<24>, 1> table = {
-             recio::JsonCopy<24>::record<"n">(i32{1})};
-         const std::array<i32, 2> numbers = {1, 2};
-         doc.member("c");
-         doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
-       },
+      {"a number beyond the table's copies", picks(2, {1, 3}),
        "a number that names no copy of the table"},
-      {"a number below the table's first",
-       [](recio::JsonWriter& doc) {
-         const std::array<recio::JsonCopy<24>, 1> table = {
-             recio::JsonCopy<24>::record<"n">(i32{1})};
-         const std::array<i32, 2> numbers = {1, -1};
-         doc.member("c");
-         doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
-       },
+      {"a number below the table's first", picks(2, {1, -1}),
        "a number that names no copy of the table"},
-      {"a number that names a copy never made",
-       [](recio::JsonWriter& doc) {
-         const std::array<recio::JsonCopy<24>, 2> table = {
-             recio::JsonCopy<24>::record<"n">(i32{1})};
-         const std::array<i32, 2> numbers = {1, 2};
-         doc.member("c");
-         doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
-       },
-       "a copy of nothing"},
+      {"a number that names a copy never made", picks(1, {1, 2}), "a copy of nothing"},
   };
   for (const Case& c : cases) {
     std::string refused;
