@@ -1,6 +1,7 @@
-#include <cstring>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "dbdump/dbdump.h"
 #include "dbdump/link_chain.h"
@@ -11,119 +12,89 @@ namespace {
 
 using Layout = recio::JsonWriter::Layout;
 
-// The name before the next comma of the list, which loses it.
-std::string_view nextName(std::string_view& names) {
-  const std::size_t comma = names.find(',');
-  const std::string_view name = names.substr(0, comma);
-  names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
-  return name;
+// A variable's values: a number for a scalar, an array of numbers or of
+// texts for a table.
+template <std::size_t V>
+void writeValues(recio::JsonWriter& doc, const CompiledDatabase& db) {
+  const auto v = values<V>(db);
+  if constexpr (variables[V].type == Type::Word) {
+    doc.beginArray(Layout::Inline);
+    for (const recio::Text<4>& t : v) doc.text(t);
+    doc.endArray();
+  } else if constexpr (v.size() == 1) {
+    doc.number(v[0]);
+  } else {
+    doc.numbers(v);
+  }
 }
 
-void value(recio::JsonWriter& doc, i32 v) {
-  doc.number(v);
-}
+// The document names each variable once.
+static_assert([] {
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    for (std::size_t k = 0; k < i; ++k) {
+      if (variables[k].name == variables[i].name) return false;
+    }
+  }
+  return true;
+}());
 
-template <class T, std::size_t N>
-void value(recio::JsonWriter& doc, const std::array<T, N>& values) {
-  doc.numbers(std::span<const T>(values));
-}
-
-template <std::size_t N>
-void value(recio::JsonWriter& doc, const std::array<recio::Text<4>, N>& texts) {
-  doc.beginArray(Layout::Inline);
-  for (const recio::Text<4>& t : texts) doc.text(t);
-  doc.endArray();
-}
-
-// Members for the variables, one to a line, named by the comma-separated
-// list in the order of the values.
-template <class... V>
-void variables(recio::JsonWriter& doc, std::string_view names, const V&... values) {
-  ((doc.key(nextName(names)), value(doc, values)), ...);
+// Every variable that no section of its own shows, by name, in the order of
+// the table.
+void writeVariables(recio::JsonWriter& doc, const CompiledDatabase& db) {
+  doc.member("variables");
+  doc.beginObject(Layout::Lines);
+  [&]<std::size_t... V>(std::index_sequence<V...>) {
+    ((shownApart(variables[V]) ? void() : (doc.member(variables[V].name), writeValues<V>(doc, db))),
+     ...);
+  }
+  (std::make_index_sequence<variables.size()>{});
+  doc.endObject();
 }
 
 // The store's rows: each one's end position, its 25 words as values and the
 // same words as text, the first (low) byte of each word first.
 void writeLines(recio::JsonWriter& doc, const CompiledDatabase& db) {
-  doc.key("lines");
+  doc.member("lines");
   doc.beginArray(Layout::Lines);
-  constexpr std::size_t room = 64 + rowWords * (recio::jsonNumberRoom + 2) + 2 * rowWords * 6;
-  recio::JsonRecords records(doc);
   for (i32 rowend = rowWords; rowend <= storeWords; rowend += rowWords) {
-    const i16* words = &db.lines[static_cast<std::size_t>(rowend - rowWords)];
-    char text[2 * rowWords];
-    char* p = records.begin(room);
-    p = recio::putJsonLiteral(p, "{\"rowend\": ");
-    p = recio::putJsonNumber(p, rowend);
-    p = recio::putJsonLiteral(p, ", \"words\": [");
-    // Each word is followed by ", ", and the last one's is taken back.
-    for (i32 k = 0; k < rowWords; ++k) {
-      const i16 w = words[k];
-      p = recio::putJsonLiteral(recio::putJsonNumber(p, w), ", ");
-      const auto bits = static_cast<std::uint16_t>(w);
+    const std::span<const i16, rowWords> words(
+        &textStore(db)[static_cast<std::size_t>(rowend - rowWords)], rowWords);
+    recio::Text<2 * rowWords> text;
+    for (std::size_t k = 0; k < rowWords; ++k) {
+      const auto bits = static_cast<std::uint16_t>(words[k]);
       text[2 * k] = static_cast<char>(bits & 0xFF);
       text[2 * k + 1] = static_cast<char>(bits >> 8);
     }
-    p = recio::putJsonLiteral(p - 2, "], \"text\": ");
-    p = recio::putJsonText(p, text, sizeof text);
-    records.end(recio::putJsonLiteral(p, "}"));
+    doc.record<"rowend", "words", "text">(rowend, words, text);
   }
-  records.finish();
   doc.endArray();
 }
 
 // The chain's visits in order, each position with its link value, the same
 // walk as the listing's; then how it ended.
 void writeChain(recio::JsonWriter& doc, const CompiledDatabase& db) {
-  doc.key("chain");
+  doc.member("chain");
   doc.beginArray(Layout::Lines);
   LinkChain chain;
-  // The digits of the position to visit next: the absolute value of the link
-  // value just written, so they are taken from its digits. An i16 has at
-  // most five, so they go in and out as eight bytes, of which the first
-  // nextSize count; the record's room covers the bytes beyond.
-  char next[8] = {'1'};
-  std::size_t nextSize = 1;
-  recio::JsonRecords records(doc);
   while (chain.walking()) {
     const i16 value = chain.word(db);
-    char* p = records.begin(32 + 2 * recio::jsonNumberRoom);
-    p = recio::putJsonLiteral(p, "{\"linkpos\": ");
-    std::memcpy(p, next, sizeof next);
-    p += nextSize;
-    p = recio::putJsonLiteral(p, ", \"linkval\": ");
-    char* digits = p;
-    p = recio::putJsonNumber(p, value);
-    if (value < 0) ++digits;
-    nextSize = static_cast<std::size_t>(p - digits);
-    std::memcpy(next, digits, sizeof next);
-    records.end(recio::putJsonLiteral(p, "}"));
-    // The note of a broken chain comes after the visits before it.
-    chain.follow(value, [&records] { records.finish(); });
+    doc.record<"linkpos", "linkval">(chain.linkpos(), value);
+    chain.follow(value);
   }
-  records.finish();
   doc.endArray();
-  doc.key("chainEnd");
-  switch (chain.end()) {
-    case LinkChain::End::NoWord:
-      doc.text("no word of the store", 20);
-      break;
-    case LinkChain::End::Visited:
-      doc.text("already visited", 15);
-      break;
-    default:
-      doc.text("end value", 9);
-      break;
-  }
+  const LinkChain::End end = chain.end();
+  doc.member("chainEnd", end == LinkChain::End::NoWord    ? "no word of the store"
+                         : end == LinkChain::End::Visited ? "already visited"
+                                                          : "end value");
 }
 
 }  // namespace
 
 void writeDocument(const CompiledDatabase& db) {
   recio::JsonWriter doc("dbdump.schema.json", 1);
-  doc.key("travel");
+  doc.member("travel");
   doc.beginArray(Layout::Lines);
-  const std::span<const i32> travel(db.travel);
+  const std::span<const i32> travel = travelTable(db);
   for (std::size_t first = 0; first < travel.size(); first += 5) {
     doc.numbers(travel.subspan(first, 5));
   }
@@ -131,37 +102,7 @@ void writeDocument(const CompiledDatabase& db) {
   writeLines(doc, db);
   writeChain(doc, db);
 
-  doc.key("variables");
-  doc.beginObject(Layout::Lines);
-  variables(doc,
-            "abbnum,axe,back,batter,bear,bird,bonus,bottle,cage,cave,chain,chasm,chest,chloc,"
-            "chloc2,clam,clock1,clock2,closed,closng,coins,daltlc,detail,dflag,dkill,dloc,door,"
-            "dprssn,dragon,dseen,dwarf,eggs,emrald,entrnc,find,fissur,foobar,food,gaveup,grate",
-            db.abbnum, db.axe, db.back, db.batter, db.bear, db.bird, db.bonus, db.bottle, db.cage,
-            db.cave, db.chain, db.chasm, db.chest, db.chloc, db.chloc2, db.clam, db.clock1,
-            db.clock2, db.closed, db.closng, db.coins, db.daltlc, db.detail, db.dflag, db.dkill,
-            db.dloc, db.door, db.dprssn, db.dragon, db.dseen, db.dwarf, db.eggs, db.emrald,
-            db.entrnc, db.find, db.fissur, db.foobar, db.food, db.gaveup, db.grate);
-  variables(doc,
-            "invent,iwest,keys,knfloc,knife,lamp,lmwarn,lock,look,magzin,maxdie,maxtrs,messag,"
-            "mirror,nugget,null,numdie,oil,oyster,panic,pearl,pillow,plant,plant2,pyram,rod,rod2,"
-            "rug,saved,say,scorng,snake,spices,steps,tablet,tally,tally2,throw,tridnt,troll,"
-            "troll2,turns,vase,vend,water,tabsiz,blklin,oldloc,fixed",
-            db.invent, db.iwest, db.keys, db.knfloc, db.knife, db.lamp, db.lmwarn, db.lock, db.look,
-            db.magzin, db.maxdie, db.maxtrs, db.messag, db.mirror, db.nugget, db.null, db.numdie,
-            db.oil, db.oyster, db.panic, db.pearl, db.pillow, db.plant, db.plant2, db.pyram, db.rod,
-            db.rod2, db.rug, db.saved, db.say, db.scorng, db.snake, db.spices, db.steps, db.tablet,
-            db.tally, db.tally2, db.throw_, db.tridnt, db.troll, db.troll2, db.turns, db.vase,
-            db.vend, db.water, db.tabsiz, db.blklin, db.oldloc, db.fixed);
-  variables(doc,
-            "linuse,trvs,tabndx,obj,verb,clsses,hntmax,loc,newloc,k,j,stext,ltext,ptext,rtext,"
-            "ctext,cval,key,ktab,plac,fixd,actspk,cond,hints,place,prop,link,abb,atloc,holdng,"
-            "hinted,hintlc,kk,i,itk,atab",
-            db.linuse, db.trvs, db.tabndx, db.obj, db.verb, db.clsses, db.hntmax, db.loc, db.newloc,
-            db.k, db.j, db.stext, db.ltext, db.ptext, db.rtext, db.ctext, db.cval, db.key, db.ktab,
-            db.plac, db.fixd, db.actspk, db.cond, db.hints, db.place, db.prop, db.link, db.abb,
-            db.atloc, db.holdng, db.hinted, db.hintlc, db.kk, db.i, db.itk, db.atab);
-  doc.endObject();
+  writeVariables(doc, db);
   doc.end();
 }
 

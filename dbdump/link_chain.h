@@ -30,14 +30,11 @@ class LinkChain {
 
   // The link word at linkpos().
   i16 word(const CompiledDatabase& db) const {
-    return db.lines[static_cast<std::size_t>(linkpos_ - 1)];
+    return textStore(db)[static_cast<std::size_t>(linkpos_ - 1)];
   }
   // Visits linkpos(), whose word is `value`: the walk moves to the word the
-  // value names, or ends. beforeNote runs just before a broken chain's note,
-  // for a caller that holds output back from the console.
-  template <class BeforeNote = void (*)()>
-  void follow(
-      i16 value, BeforeNote beforeNote = [] {}) {
+  // value names, or ends.
+  void follow(i16 value) {
     links_[static_cast<std::size_t>(linkpos_)] = End::Visited;
     if (value == -1) {
       end_ = End::EndValue;
@@ -46,7 +43,6 @@ class LinkChain {
     const i32 next = std::abs(static_cast<i32>(value));
     const End e = next > storeWords ? End::NoWord : links_[static_cast<std::size_t>(next)];
     if (e != End::None) [[unlikely]] {
-      beforeNote();
       broken(value, e, next);
     } else {
       linkpos_ = next;

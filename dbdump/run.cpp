@@ -1,3 +1,7 @@
+#include <array>
+#include <span>
+#include <utility>
+
 #include "dbdump/dbdump.h"
 #include "frame/program.h"
 #include "recio/unformatted.h"
@@ -5,26 +9,27 @@
 
 namespace dbdump {
 
+namespace {
+
+// One read of a record: its variables, in the table's order.
+template <int Record>
+void readRecord(CompiledDatabase& db) {
+  constexpr Run run = recordRun(Record);
+  [&db]<std::size_t... K>(std::index_sequence<K...>) {
+    const std::array<recio::ReadItem, sizeof...(K)> items{
+        recio::ReadItem(values<run.first + K>(db))...};
+    recio::unformattedRead(dataUnit, std::span<const recio::ReadItem>(items));
+  }
+  (std::make_index_sequence<run.end - run.first>{});
+}
+
+}  // namespace
+
 void readDatabase(CompiledDatabase& db) {
   recio::unformattedRead(dataUnit, db.block);
-  recio::unformattedRead(dataUnit, db.abbnum, db.axe, db.back, db.batter, db.bear, db.bird,
-                         db.bonus, db.bottle, db.cage, db.cave, db.chain, db.chasm, db.chest,
-                         db.chloc, db.chloc2, db.clam, db.clock1, db.clock2, db.closed, db.closng,
-                         db.coins, db.daltlc, db.detail, db.dflag, db.dkill, db.dloc, db.door,
-                         db.dprssn, db.dragon, db.dseen, db.dwarf, db.eggs, db.emrald, db.entrnc,
-                         db.find, db.fissur, db.foobar, db.food, db.gaveup, db.grate);
-  recio::unformattedRead(
-      dataUnit, db.invent, db.iwest, db.keys, db.knfloc, db.knife, db.lamp, db.lmwarn, db.lock,
-      db.look, db.magzin, db.maxdie, db.maxtrs, db.messag, db.mirror, db.nugget, db.null, db.numdie,
-      db.oil, db.oyster, db.panic, db.pearl, db.pillow, db.plant, db.plant2, db.pyram, db.rod,
-      db.rod2, db.rug, db.saved, db.say, db.scorng, db.snake, db.spices, db.steps, db.tablet,
-      db.tally, db.tally2, db.throw_, db.tridnt, db.troll, db.troll2, db.turns, db.vase, db.vend,
-      db.water, db.tabsiz, db.blklin, db.oldloc, db.fixed);
-  recio::unformattedRead(dataUnit, db.linuse, db.trvs, db.tabndx, db.obj, db.verb, db.clsses,
-                         db.hntmax, db.loc, db.newloc, db.k, db.j, db.stext, db.ltext, db.ptext,
-                         db.rtext, db.ctext, db.cval, db.key, db.travel, db.ktab, db.plac, db.fixd,
-                         db.actspk, db.cond, db.hints, db.place, db.prop, db.link, db.abb, db.atloc,
-                         db.holdng, db.hinted, db.hintlc, db.kk, db.i, db.itk, db.atab, db.lines);
+  readRecord<2>(db);
+  readRecord<3>(db);
+  readRecord<4>(db);
 }
 
 namespace {

@@ -47,7 +47,7 @@ struct Rows {
   // low one) first, and no values.
   void start(const CompiledDatabase& db, i32 end) {
     rowend = end;
-    const i16* word = &db.lines[static_cast<std::size_t>(end - rowWords)];
+    const i16* word = &textStore(db)[static_cast<std::size_t>(end - rowWords)];
     // In one straight run: the loop's own count and jump would cost as much
     // as the copy of a cell.
 #pragma GCC unroll 25

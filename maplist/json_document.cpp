@@ -1,5 +1,5 @@
 #include <array>
-#include <cstring>
+#include <span>
 
 #include "maplist/maplist.h"
 #include "recio/json_writer.h"
@@ -11,92 +11,49 @@ using Layout = recio::JsonWriter::Layout;
 
 // A text of the tables, or null where the file never gave it.
 template <std::size_t L>
-char* putTextOrNull(char* p, const Text<L>& t, bool given) {
-  return given ? recio::putJsonText(p, t.data(), L) : recio::putJsonLiteral(p, "null");
+const Text<L>* given(const Text<L>& t, bool isGiven) {
+  return isGiven ? &t : nullptr;
 }
 
-// The object of one word, its number and its text, after the ", " that
-// stands before every word of a row but the first. A travel row names up to
-// nine of the hundred, so each is made once and copied into the rows.
-constexpr std::size_t wordRoom = 64;
-struct WordObject {
-  std::array<char, wordRoom> bytes;
-  std::size_t size;  // with the ", "
-  const char* object() const { return bytes.data() + 2; }
-};
-
-char* putWord(char* p, i32 n, const TextDatabase& db) {
-  p = recio::putJsonLiteral(p, ", {\"number\": ");
-  p = recio::putJsonNumber(p, n);
-  p = recio::putJsonLiteral(p, ", \"word\": ");
-  p = putTextOrNull(p, db.vocab[n - 1], db.vocabGiven[n - 1]);
-  return recio::putJsonLiteral(p, "}");
-}
+// The record of one word, its number and its text. A travel row names up to
+// nine of the hundred, so each is written once and copied into the rows.
+using Word = recio::JsonCopy<62>;
 
 }  // namespace
 
 void writeDocument(const TextDatabase& db) {
   recio::JsonWriter doc("maplist.schema.json", 1);
 
-  doc.key("desc");
+  doc.member("desc");
   doc.beginArray(Layout::Lines);
-  recio::JsonRecords descs(doc);
   for (i32 n = 1; n <= descMax; ++n) {
-    char* p = descs.begin(64 + 6 * 72);
-    p = recio::putJsonLiteral(p, "{\"location\": ");
-    p = recio::putJsonNumber(p, n);
-    p = recio::putJsonLiteral(p, ", \"text\": ");
-    p = putTextOrNull(p, db.desc[n - 1], db.descGiven[n - 1]);
-    descs.end(recio::putJsonLiteral(p, "}"));
+    doc.record<"location", "text">(n, given(db.desc[n - 1], db.descGiven[n - 1]));
   }
-  descs.finish();
   doc.endArray();
 
-  std::array<WordObject, vocMax> words;
+  std::array<Word, vocMax> wordCopies;
   for (i32 n = 1; n <= vocMax; ++n) {
-    WordObject& w = words[n - 1];
-    w.size = static_cast<std::size_t>(putWord(w.bytes.data(), n, db) - w.bytes.data());
+    wordCopies[n - 1] =
+        Word::record<"number", "word">(n, given(db.vocab[n - 1], db.vocabGiven[n - 1]));
   }
 
   // The rows that the listing walks, each with its words up to the first 0;
   // the row that ends them follows on its own, with every value it gave.
-  doc.key("trvtab");
+  doc.member("trvtab");
   doc.beginArray(Layout::Lines);
   const TravelRow* row = db.trvtab.data();
-  recio::JsonRecords rows(doc);
   for (; (*row)[0] != -1; ++row) {
-    char* p = rows.begin(64 + 9 * (wordRoom + 2));
-    p = recio::putJsonLiteral(p, "{\"location\": ");
-    p = recio::putJsonNumber(p, (*row)[0]);
-    p = recio::putJsonLiteral(p, ", \"number\": ");
-    p = recio::putJsonNumber(p, (*row)[1]);
-    p = recio::putJsonLiteral(p, ", \"words\": [");
-    // All of a word's room is copied, a copy of a size the compiler knows;
-    // the next piece overwrites what lies beyond its end.
-    if ((*row)[2] != 0) {
-      const WordObject& first = words[static_cast<std::size_t>((*row)[2] - 1)];
-      std::memcpy(p, first.object(), wordRoom - 2);
-      p += first.size - 2;
-    }
-    for (int c = 3; c < 11 && (*row)[c] != 0; ++c) {
-      const WordObject& w = words[static_cast<std::size_t>((*row)[c] - 1)];
-      std::memcpy(p, w.bytes.data(), wordRoom);
-      p += w.size;
-    }
-    rows.end(recio::putJsonLiteral(p, "]}"));
+    const auto words = std::span(*row).subspan<2, 9>();
+    doc.record<"location", "number", "words">((*row)[0], (*row)[1],
+                                              recio::JsonPicks<62, 9>{wordCopies, words});
   }
-  rows.finish();
   doc.endArray();
-  doc.key("terminator");
+  doc.member("terminator");
   doc.numbers(*row);
 
-  doc.key("vocab");
+  doc.member("vocab");
   doc.beginArray(Layout::Lines);
-  recio::JsonRecords vocab(doc);
-  for (const WordObject& w : words) {
-    vocab.end(recio::putJsonBytes(vocab.begin(wordRoom), w.object(), w.size - 2));
-  }
-  vocab.finish();
+  for (const Word& w : wordCopies) doc.value(w);
   doc.endArray();
   doc.end();
 }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "recio/bytes.h"
+#include "recio/decimal.h"
 #include "recio/file_unit.h"
 #include "recio/format_program.h"
 #include "recio/types.h"
@@ -24,63 +25,7 @@ namespace recio {
 // ---------------------------------------------------------------------------
 // I editing on output.
 
-// Two decimal digits for each value below 100.
-inline constexpr std::array<char, 200> digitPairs = [] {
-  std::array<char, 200> t{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    t[2 * i] = static_cast<char>('0' + i / 10);
-    t[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
-// The decimal digits of u, written so that they end just before `end`;
-// returns the first. Below 100 000, the most values, the digits come from
-// one product: u times 2^32 / 100^k, rounded up, holds u's leading digits
-// above bit 32 and the rest as a binary fraction below, which each further
-// product by 100 moves up two digits at a time (the rounding error stays
-// below one in the last digit pair for these values).
-inline char* decimalDigits(std::uint32_t u, char* end) {
-  constexpr std::uint64_t low = 0xffffffffu;
-  const auto pair = [](char* d, std::uint64_t t) { std::memcpy(d, &digitPairs[2 * (t >> 32)], 2); };
-  while (u >= 100000) {
-    const std::uint32_t r = u % 100;
-    u /= 100;
-    end -= 2;
-    std::memcpy(end, &digitPairs[2 * r], 2);
-  }
-  if (u >= 10000) {
-    std::uint64_t t = std::uint64_t{u} * 429497;  // 2^32 / 10^4
-    u = static_cast<std::uint32_t>(t >> 32);
-    t = (t & low) * 100;
-    pair(end - 4, t);
-    pair(end - 2, (t & low) * 100);
-    end -= 4;
-  } else if (u >= 100) {
-    const std::uint64_t t = std::uint64_t{u} * 42949673;  // 2^32 / 100
-    u = static_cast<std::uint32_t>(t >> 32);
-    pair(end - 2, (t & low) * 100);
-    end -= 2;
-  }
-  if (u >= 10) {
-    std::memcpy(end - 2, &digitPairs[2 * u], 2);
-    return end - 2;
-  }
-  end[-1] = static_cast<char>('0' + u);
-  return end - 1;
-}
-
-// 10^0 to 10^10: a magnitude u fits in w columns when u < 10^w, and with a
-// minus sign when u < 10^(w - 1).
-inline constexpr std::array<std::uint64_t, 11> powersOfTen = [] {
-  std::array<std::uint64_t, 11> t{};
-  std::uint64_t p = 1;
-  for (std::uint64_t& e : t) {
-    e = p;
-    p *= 10;
-  }
-  return t;
-}();
+// The digits come from decimal.h, which the JSON writer shares.
 
 // ---------------------------------------------------------------------------
 // Input records.
@@ -97,26 +42,6 @@ struct RecordView {
 };
 
 namespace detail {
-
-constexpr std::uint64_t wordOnes = 0x0101010101010101u;
-constexpr std::uint64_t wordHighs = wordOnes * 0x80;
-
-inline std::uint64_t loadWord(const char* q) {
-  std::uint64_t x;
-  std::memcpy(&x, q, 8);
-  return x;
-}
-// Nonzero when some byte of x is below a blank.
-inline std::uint64_t wordControls(std::uint64_t x) {
-  return (x - wordOnes * ' ') & ~x & wordHighs;
-}
-// The high bit of each byte of x that is a CR or LF; the lowest one set is
-// always a true one.
-inline std::uint64_t wordLineEnds(std::uint64_t x) {
-  const std::uint64_t lf = x ^ (wordOnes * '\n');
-  const std::uint64_t cr = x ^ (wordOnes * '\r');
-  return (((lf - wordOnes) & ~lf) | ((cr - wordOnes) & ~cr)) & wordHighs;
-}
 
 // Copies the record's visible characters, as far as the program reaches,
 // into the unit's line buffer: the record that the window holds only in part.

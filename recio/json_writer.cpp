@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 
 #include "recio/run_state.h"
 
@@ -39,34 +41,37 @@ constexpr std::array<Escape, 256> escapes = [] {
   return t;
 }();
 
-// Whether all eight bytes of x stand as they are in a text: none below a
-// blank, none from 0x7F up, no quote and no backslash. Each test can only
-// err towards "needs an escape", through a borrow or carry out of a byte
-// that does need one.
-constexpr bool plainWord(std::uint64_t x) {
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr std::uint64_t highs = 0x8080808080808080u;
-  const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-  const std::uint64_t low = (x - ones * 0x20) & ~x;
-  const std::uint64_t high = (x + ones) | x;
-  return ((low | high) & highs) == 0 && hasZero(x ^ (ones * '"')) == 0 &&
-         hasZero(x ^ (ones * '\\')) == 0;
+// The bytes of x that do not stand as they are in a text: those below a
+// blank, those from 0x7F up, a quote and a backslash. Each test can only err
+// towards "needs an escape".
+constexpr std::uint64_t escaped(std::uint64_t x) {
+  return detail::wordOutside(x, 0x20, 0x7E) | detail::wordEqual(x, '"') |
+         detail::wordEqual(x, '\\');
 }
 
 }  // namespace
 
-char* putJsonText(char* p, const char* bytes, std::size_t n) {
+char* detail::putJsonText(char* p, const char* bytes, std::size_t n) {
   *p++ = '"';
-  // Eight bytes at a time as they are while none of them needs an escape (a
-  // text of words is mostly such bytes); from the first eight that hold one,
-  // byte by byte, as a text with bytes to escape tends to hold many.
+  // Sixteen bytes at a time, then eight, as they are while none of them
+  // needs an escape (a text of words is mostly such bytes); from the first
+  // that hold one, byte by byte, as a text with bytes to escape tends to hold
+  // many.
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, bytes + i, 8);
-    if (!plainWord(x)) break;
-    std::memcpy(p, &x, 8);
-    p += 8;
+  for (; i + 16 <= n; i += 16) {
+    const std::uint64_t x = detail::loadWord(bytes + i);
+    const std::uint64_t y = detail::loadWord(bytes + i + 8);
+    if ((escaped(x) | escaped(y)) != 0) break;
+    std::memcpy(p, bytes + i, 16);
+    p += 16;
+  }
+  if (i + 8 <= n) {
+    const std::uint64_t x = detail::loadWord(bytes + i);
+    if (escaped(x) == 0) {
+      std::memcpy(p, &x, 8);
+      p += 8;
+      i += 8;
+    }
   }
   if (i < n) {
     // Every byte but the last is put as its whole entry, eight bytes in one
@@ -91,82 +96,102 @@ char* putJsonText(char* p, const char* bytes, std::size_t n) {
   return p;
 }
 
+void jsonMisuse(const char* what) {
+  throw std::logic_error(std::string("JSON document: ") + what);
+}
+
 JsonWriter::JsonWriter(std::string_view schema, i32 version) : console_(theConsole) {
-  open('{', Layout::Lines);
-  key("schema");
+  open(Kind::Object, Layout::Lines);
+  member("schema");
   text(schema.data(), schema.size());
-  key("version");
+  member("version");
   number(version);
 }
 
 void JsonWriter::end() {
-  close('}');
+  if constexpr (jsonChecks) {
+    if (depth_ != 1 || afterName_) jsonMisuse("the document ends inside a container");
+  }
+  shut();
   console_.put('\n');
 }
 
-void JsonWriter::open(char bracket, Layout layout) {
-  if (depth_ > 0) {
-    separate();
+void JsonWriter::open(Kind kind, Layout layout) {
+  char* p;
+  if (depth_ == 0) {
+    p = console_.room(1);
+  } else {
+    if constexpr (jsonChecks) {
+      if (depth_ == maxDepth) jsonMisuse("containers nested deeper than the writer's stack");
+    }
+    p = start(1);
     // Inside a container of one line everything stays on that line.
     if (levels_[depth_ - 1].layout == Layout::Inline) layout = Layout::Inline;
   }
-  console_.put(bracket);
-  levels_[depth_++] = {layout, true};
+  *p = kind == Kind::Object ? '{' : '[';
+  console_.filled(p + 1);
+  levels_[depth_++] = {kind, layout, true};
 }
 
-void JsonWriter::close(char bracket) {
+void JsonWriter::close(Kind kind) {
+  if constexpr (jsonChecks) {
+    if (depth_ < 2 || levels_[depth_ - 1].kind != kind) {
+      jsonMisuse("a container closed that is not the innermost open one");
+    }
+    if (afterName_) jsonMisuse("a member's name without its value");
+  }
+  shut();
+}
+
+void JsonWriter::shut() {
   const Level l = levels_[--depth_];
   if (l.layout == Layout::Lines && !l.empty) {
     console_.put(lineStart + 1, 1 + 2 * static_cast<std::size_t>(depth_));
   }
-  console_.put(bracket);
+  console_.put(l.kind == Kind::Object ? '}' : ']');
 }
 
-void JsonWriter::key(std::string_view name) {
-  separate();
-  char* p = console_.room(name.size() + 4);
+void JsonWriter::member(std::string_view name) {
+  if constexpr (jsonChecks) {
+    if (depth_ == 0 || levels_[depth_ - 1].kind != Kind::Object) {
+      jsonMisuse("a member outside an object");
+    }
+    if (afterName_) jsonMisuse("a member's name without its value");
+  }
+  char* p = separate(levels_[depth_ - 1], name.size() + 4);
   *p++ = '"';
   p = std::copy(name.begin(), name.end(), p);
-  p = putJsonLiteral(p, "\": ");
-  console_.filled(p);
-  afterKey_ = true;
-}
-
-void JsonWriter::beginObject(Layout layout) {
-  open('{', layout);
-}
-
-void JsonWriter::endObject() {
-  close('}');
-}
-
-void JsonWriter::beginArray(Layout layout) {
-  open('[', layout);
-}
-
-void JsonWriter::endArray() {
-  close(']');
+  std::memcpy(p, "\": ", 3);
+  console_.filled(p + 3);
+  afterName_ = true;
 }
 
 template <class T>
 void JsonWriter::putNumbers(std::span<const T> values) {
-  separate();
-  console_.put('[');
-  // Room for a chunk of values at a time, each with its ", ".
+  // Room for a chunk of values at a time, each with its ", ", and the
+  // brackets.
   constexpr std::size_t chunk = 1024;
-  bool first = true;
-  while (!values.empty()) {
-    const std::size_t n = std::min(values.size(), chunk);
-    char* p = console_.room(n * (jsonNumberRoom + 2));
+  constexpr std::size_t each = decimalRoom + 2;
+  std::size_t n = std::min(values.size(), chunk);
+  char* p = start(2 + n * each);
+  *p++ = '[';
+  for (bool first = true;;) {
     for (const T v : values.first(n)) {
-      if (!first) p = putJsonLiteral(p, ", ");
+      if (!first) {
+        std::memcpy(p, ", ", 2);
+        p += 2;
+      }
       first = false;
-      p = putJsonNumber(p, v);
+      p = putDecimal(p, v);
     }
-    console_.filled(p);
     values = values.subspan(n);
+    if (values.empty()) break;
+    console_.filled(p);
+    n = std::min(values.size(), chunk);
+    p = console_.room(1 + n * each);
   }
-  console_.put(']');
+  *p++ = ']';
+  console_.filled(p);
 }
 
 void JsonWriter::numbers(std::span<const i16> values) {
@@ -178,8 +203,9 @@ void JsonWriter::numbers(std::span<const i32> values) {
 }
 
 void JsonWriter::null() {
-  separate();
-  console_.put("null", 4);
+  char* p = start(4);
+  std::memcpy(p, "null", 4);
+  console_.filled(p + 4);
 }
 
 }  // namespace recio

@@ -1,4 +1,5 @@
 #include <span>
+#include <string_view>
 
 #include "recio/json_writer.h"
 #include "savedump/savedump.h"
@@ -8,56 +9,40 @@ namespace {
 
 using Layout = recio::JsonWriter::Layout;
 
-// The offset of each place of the record, counted from 0, as bytes.
-constexpr std::array<std::uint16_t, fields.size()> offsets = [] {
-  std::array<std::uint16_t, fields.size()> o{};
-  std::uint16_t at = 0;
-  for (std::size_t place = 0; place < fields.size(); ++place) {
-    const Field& f = fields[inRecordOrder[place]];
-    o[place] = at;
-    at = static_cast<std::uint16_t>(at + f.count * (f.type == Type::I16 ? 2 : 4));
-  }
-  return o;
-}();
-
-static_assert(offsets[37] == 2620 && offsets[42] == 2632 && offsets[44] == 2714,
-              "the four-byte fields lie at offsets 2620, 2632 and 2714");
-
+// A field by name, on one line: its place in the record, its offset, its
+// type and its value, a number for a scalar.
 template <class T>
-void writeValue(recio::JsonWriter& doc, std::span<const T> values) {
+void writeField(recio::JsonWriter& doc, std::size_t place, std::string_view type,
+                std::span<const T> values) {
+  const Field& f = fields[inRecordOrder[place]];
+  doc.member(f.name);
+  doc.beginObject(Layout::Inline);
+  doc.member("field", f.position);
+  doc.member("offset", offsets[place]);
+  doc.member("type", type);
+  doc.member("value");
   if (values.size() == 1) {
     doc.number(values[0]);
   } else {
     doc.numbers(values);
   }
+  doc.endObject();
 }
 
 }  // namespace
 
 void writeDocument(const SaveRecord& rec) {
   recio::JsonWriter doc("savedump.schema.json", 1);
-  doc.key("fields");
+  doc.member("fields");
   doc.beginObject(Layout::Lines);
   for (std::size_t place = 0; place < fields.size(); ++place) {
     const std::size_t i = inRecordOrder[place];
     const Field& f = fields[i];
-    doc.key(f.name);
-    doc.beginObject(Layout::Inline);
-    doc.key("field");
-    doc.number(f.position);
-    doc.key("offset");
-    doc.number(offsets[place]);
-    doc.key("type");
     if (f.type == Type::I16) {
-      doc.text("i16", 3);
-      doc.key("value");
-      writeValue(doc, std::span<const i16>(rec.i16s).subspan(starts[i], f.count));
+      writeField(doc, place, "i16", std::span<const i16>(rec.i16s).subspan(starts[i], f.count));
     } else {
-      doc.text("i32", 3);
-      doc.key("value");
-      writeValue(doc, std::span<const i32>(rec.i32s).subspan(starts[i], f.count));
+      writeField(doc, place, "i32", std::span<const i32>(rec.i32s).subspan(starts[i], f.count));
     }
-    doc.endObject();
   }
   doc.endObject();
   doc.end();

@@ -85,6 +85,21 @@ inline constexpr std::array<std::uint8_t, fields.size()> inRecordOrder = [] {
   return order;
 }();
 
+// The offset of each place of the record, counted from 0, as bytes.
+inline constexpr std::array<std::uint16_t, fields.size()> offsets = [] {
+  std::array<std::uint16_t, fields.size()> o{};
+  std::uint16_t at = 0;
+  for (std::size_t place = 0; place < fields.size(); ++place) {
+    const Field& f = fields[inRecordOrder[place]];
+    o[place] = at;
+    at = static_cast<std::uint16_t>(at + f.count * (f.type == Type::I16 ? 2 : 4));
+  }
+  return o;
+}();
+
+static_assert(offsets[37] == 2620 && offsets[42] == 2632 && offsets[44] == 2714,
+              "the four-byte fields lie at offsets 2620, 2632 and 2714");
+
 // The values of the save record, each type's fields one after another in
 // listing order.
 struct SaveRecord {

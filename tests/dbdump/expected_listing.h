@@ -1,27 +1,20 @@
-// Builds the console bytes a run of dbdump should write, record by record,
-// from the layout rules: fixed columns, carriage control in each record's
-// first character, CR LF line ends.
+// The console bytes a run of dbdump should write on an invented database,
+// from the oracle's rules (tests/support/dbdump_oracle.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/dbdump/test_database.h"
-#include "tests/support/dbdump_listing.h"
+#include "tests/support/dbdump_oracle.h"
 
 namespace dbdump_test {
 
-using dbdump_listing::ConsoleBytes;
-using dbdump_listing::field;
-
-// One row of the text store listing: 25 cells of text over 26 of values.
-struct StoreRow {
-  int rowend;
-  std::array<std::string, 25> text;
-  std::array<std::string, 26> value;
-};
+using dbdump_oracle::ConsoleBytes;
+using dbdump_oracle::draw;
+using dbdump_oracle::field;
+using dbdump_oracle::StoreRow;
 
 // Row n as it prints when the chain draws nothing in it: each word's two
 // bytes, first byte first, and a blank value row.
@@ -29,20 +22,12 @@ StoreRow plainRow(const TestDatabase& db, int n);
 // Rows 1 to n, plain.
 std::vector<StoreRow> plainRows(const TestDatabase& db, int n);
 
-// Draws a visited link word in the row: the cell is its position's column
-// (25 for a multiple of 25); "## " for a negative value, "// " for a
-// positive one, the text kept for 0; its six-column value over that cell of
-// the value row and the next.
-void draw(StoreRow& row, int position, std::int16_t value);
-
 // The rows of a database whose chain ends where it starts: the end value at
 // position 1, in row 1.
 std::vector<StoreRow> endAtOne(const TestDatabase& db);
 
-// The travel section, the text store header and the rows given.
-void travelAndStore(ConsoleBytes& c, const TestDatabase& db, const std::vector<StoreRow>& rows);
-// The variable listing and the banner.
-void variablesAndBanner(ConsoleBytes& c, const TestDatabase& db);
+// The values of the database's variables by name, as the oracle takes them.
+dbdump_oracle::Values valuesOf(const TestDatabase& db);
 
 // A whole run's standard output with these text-store rows.
 std::string expectedOutput(const TestDatabase& db, const std::vector<StoreRow>& rows);

@@ -10,21 +10,14 @@
 #include <vector>
 
 #include "recio/unformatted_writer.h"
+#include "tests/support/dbdump_oracle.h"
 
 namespace dbdump_test {
 
-enum class Type { I16, I32, Text4 };
-
-struct Field {
-  std::string_view name;
-  Type type;
-  int count;
-};
-
-// The fields of records 2, 3 and 4, in record order.
-const std::vector<Field>& recordFields(int record);
-
-inline constexpr int storeWords = 21150;
+using dbdump_oracle::Field;
+using dbdump_oracle::recordFields;
+using dbdump_oracle::storeWords;
+using dbdump_oracle::Type;
 
 class TestDatabase {
  public:

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <numeric>
 #include <span>
 #include <string>
@@ -76,8 +75,7 @@ FUZZ_UNTRACED const Expected& decode(std::string_view f, const std::vector<std::
 
 // Whether the items hold exactly the bytes of these pieces of the file, in
 // order.
-template <std::size_t N>
-FUZZ_UNTRACED bool holdBytes(const std::array<recio::ReadItem, N>& items, std::string_view file,
+FUZZ_UNTRACED bool holdBytes(std::span<const recio::ReadItem> items, std::string_view file,
                              std::span<const Piece> want) {
   std::size_t piece = 0, done = 0;  // the piece being compared, and how much of it
   for (const auto& it : items) {
@@ -95,8 +93,8 @@ FUZZ_UNTRACED bool holdBytes(const std::array<recio::ReadItem, N>& items, std::s
   return piece == want.size();
 }
 
-template <std::size_t N>
-std::size_t sizeOf(const std::array<recio::ReadItem, N>& items) {
+std::size_t sizeOf(const fuzz::RecordList& list) {
+  const std::span<const recio::ReadItem> items = list.items();
   return std::accumulate(
       items.begin(), items.end(), std::size_t{0},
       [](std::size_t a, const recio::ReadItem& it) { return a + it.byteSize(); });
@@ -104,10 +102,10 @@ std::size_t sizeOf(const std::array<recio::ReadItem, N>& items) {
 
 // Reads into the items and checks them against the next record the decoder
 // found: a good read past the decoder's last record is wrong too.
-template <std::size_t N>
-void readInto(std::array<recio::ReadItem, N> items, std::string_view file, const Expected& want,
+void readInto(const fuzz::RecordList& list, std::string_view file, const Expected& want,
               std::size_t& good) {
-  recio::unformattedRead(2, std::span<const recio::ReadItem>(items));
+  const std::span<const recio::ReadItem> items = list.items();
+  recio::unformattedRead(2, items);
   FUZZ_CHECK(good < want.reads(), "a good read after the records the decoder found");
   FUZZ_CHECK(holdBytes(items, file, want.read(good)), "the items differ from the record's bytes");
   ++good;
@@ -139,39 +137,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   static fuzz::Sandbox box;
   // Large enough for the text store; kept across inputs.
-  static auto save = std::make_unique<fuzz::SaveLists>();
-  static auto r1 = std::make_unique<fuzz::DatabaseRecord1>();
-  static auto r2 = std::make_unique<fuzz::DatabaseRecord2>();
-  static auto r3 = std::make_unique<fuzz::DatabaseRecord3>();
-  static auto r4 = std::make_unique<fuzz::DatabaseRecord4>();
+  static auto save = fuzz::RecordList::saveRecord();
+  static auto r1 = fuzz::RecordList::databaseRecord(1);
+  static auto r2 = fuzz::RecordList::databaseRecord(2);
+  static auto r3 = fuzz::RecordList::databaseRecord(3);
+  static auto r4 = fuzz::RecordList::databaseRecord(4);
   const std::string bytes =
       fuzz::withBlockPrefix(std::span(data + 1, size - 1), fuzz::unformattedRecords);
   const std::string_view file = bytes;
-  FUZZ_CHECK(sizeOf(save->items()) == 2726 && sizeOf(r1->items()) == 58 &&
-                 sizeOf(r2->items()) == 100 && sizeOf(r3->items()) == 296 &&
-                 sizeOf(r4->items()) == 51132,
+  FUZZ_CHECK(sizeOf(save) == 2726 && sizeOf(r1) == 58 && sizeOf(r2) == 100 && sizeOf(r3) == 296 &&
+                 sizeOf(r4) == 51132,
              "the item lists have the records' sizes");
 
   if (data[0] % 2 == 0) {
-    check(box, file, {sizeOf(save->items())}, [&](const Expected& want, std::size_t& good) {
-      readInto(save->items(), file, want, good);
-    });
+    check(box, file, {sizeOf(save)},
+          [&](const Expected& want, std::size_t& good) { readInto(save, file, want, good); });
     return 0;
   }
 
-  const std::vector<std::size_t> db = {sizeOf(r1->items()), sizeOf(r2->items()),
-                                       sizeOf(r3->items()), sizeOf(r4->items())};
+  const std::vector<std::size_t> db = {sizeOf(r1), sizeOf(r2), sizeOf(r3), sizeOf(r4)};
   std::size_t n = 0;
   check(box, file, db, [&](const Expected& want, std::size_t& good) {
     switch (n++ % 4) {
       case 0:
-        return readInto(r1->items(), file, want, good);
+        return readInto(r1, file, want, good);
       case 1:
-        return readInto(r2->items(), file, want, good);
+        return readInto(r2, file, want, good);
       case 2:
-        return readInto(r3->items(), file, want, good);
+        return readInto(r3, file, want, good);
       default:
-        return readInto(r4->items(), file, want, good);
+        return readInto(r4, file, want, good);
     }
   });
   return 0;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/maplist_oracle.h"
+
 namespace maplist_test {
 
 // A line of a description or vocabulary section: the number right-aligned
@@ -33,17 +35,9 @@ struct TextDatabaseFile {
   std::string bytes(std::string_view eol = "\n") const;
 };
 
-// The console lines of a location header: two empty lines, then the number
-// in 4 columns, two blanks and the description padded to 72 characters.
-std::vector<std::string> header(long location, std::string_view desc);
-
-// The console line of an exit: the number in 7 columns and nine slots of two
-// blanks and a word padded to 4 characters.
-std::string exitLine(long number, std::initializer_list<std::string_view> words);
-
-// Standard output of a listing whose console lines are these (each without
-// its carriage-control column), then the STOP line.
-std::string listing(const std::vector<std::string>& lines);
+using maplist_oracle::exitLine;
+using maplist_oracle::header;
+using maplist_oracle::listing;
 
 // Lines one after another, to build the argument of listing().
 std::vector<std::string> lines(std::initializer_list<std::vector<std::string>> parts);

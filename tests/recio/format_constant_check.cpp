@@ -1,6 +1,6 @@
 // Compiled, not run, by the FormatConstant tests: program constants and
 // statements whose items fit them build, planned or walked; a malformed
-// notation (MALFORMED_PROGRAM), an item too few or too many (FEWER_ITEMS,
+// notation (MALFORMED), an item too few or too many (FEWER_ITEMS,
 // MORE_ITEMS) or an item that its field does not serve stops the build,
 // whether the statement is planned (TEXT_FOR_NUMBER, NUMBER_FOR_TEXT,
 // READ_TEXT_FOR_NUMBER, READ_NUMBER_FOR_TEXT) or walked: a span of a length
@@ -12,7 +12,7 @@
 
 #include "recio/format.h"
 
-#ifdef MALFORMED_PROGRAM
+#ifdef MALFORMED
 constexpr recio::FormatProgram<"(I4, 2X A4)"> program;
 #else
 constexpr recio::FormatProgram<"(I4, 2X, A4)"> program;

@@ -1,13 +1,13 @@
-// The JSON writer: numbers exactly as the library's conversion gives them,
-// every byte of a text in its one escaped form, and the layout of a
-// document, whose end adds nothing to standard output.
+// The JSON writer: every byte of a text in its one escaped form, the layout
+// of a document and of its records, whose end adds nothing to standard
+// output, and, where the writer checks its use, every document that would
+// not be well formed refused as it is written.
 #include "recio/json_writer.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <limits>
-#include <optional>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,39 +15,16 @@
 
 namespace {
 
+using recio::i16;
 using recio::i32;
+using recio::Text;
 using Layout = recio::JsonWriter::Layout;
-
-std::string digits(i32 v) {
-  char buf[recio::jsonNumberRoom];
-  return std::string(buf, recio::putJsonNumber(buf, v));
-}
-
-TEST(JsonWriter, NumbersAreTheLibrarysDigits) {
-  std::vector<i32> values;
-  for (i32 v = -70000; v <= 70000; ++v) values.push_back(v);
-  for (i32 p = 10; p < 1000000000; p *= 10) {
-    for (i32 v : {p - 1, p, p + 1}) {
-      values.push_back(v);
-      values.push_back(-v);
-    }
-  }
-  for (i32 v : {std::numeric_limits<i32>::min(), std::numeric_limits<i32>::min() + 1,
-                std::numeric_limits<i32>::max(), 1999999999, -2000000000}) {
-    values.push_back(v);
-  }
-  for (i32 v : values) {
-    char want[16];
-    const std::string expected(want, std::to_chars(want, want + sizeof want, v).ptr);
-    ASSERT_EQ(digits(v), expected) << v;
-  }
-}
 
 TEST(JsonWriter, EveryByteOfATextHasOneForm) {
   for (int c = 0; c < 256; ++c) {
     const char byte = static_cast<char>(c);
     char buf[8];
-    const std::string got(buf, recio::putJsonText(buf, &byte, 1));
+    const std::string got(buf, recio::detail::putJsonText(buf, &byte, 1));
     std::string want;
     if (c == '"' || c == '\\') {
       want = std::string("\"\\") + byte + "\"";
@@ -63,103 +40,72 @@ TEST(JsonWriter, EveryByteOfATextHasOneForm) {
 
 // Longer texts are their bytes' forms one after another, in no more than
 // the room promised (the buffer is exactly that long, for the sanitizers):
-// every byte value at every place of a plain text, and texts of each length.
+// every byte value at every place of a plain text longer than sixteen
+// bytes, and texts of each length.
 TEST(JsonWriter, ATextIsItsBytesFormsInItsRoom) {
   const auto forms = [](const std::string& bytes) {
     std::string want = "\"";
     for (const char c : bytes) {
       char one[8];
-      want.append(one + 1, recio::putJsonText(one, &c, 1) - 1);
+      want.append(one + 1, recio::detail::putJsonText(one, &c, 1) - 1);
     }
     return want + '"';
   };
   const auto put = [](const std::string& bytes) {
-    std::vector<char> buf(2 + 6 * bytes.size());
-    return std::string(buf.data(), recio::putJsonText(buf.data(), bytes.data(), bytes.size()));
+    std::vector<char> buf(recio::detail::jsonTextRoom(bytes.size()));
+    return std::string(buf.data(),
+                       recio::detail::putJsonText(buf.data(), bytes.data(), bytes.size()));
   };
   for (int c = 0; c < 256; ++c) {
-    for (std::size_t k = 0; k < 17; ++k) {
-      std::string bytes = "Plain words, ~17";
+    for (std::size_t k = 0; k < 26; ++k) {
+      std::string bytes = "Plain words, ~17 and nine";
       bytes.insert(k, 1, static_cast<char>(c));
       ASSERT_EQ(put(bytes), forms(bytes)) << c << " at " << k;
     }
   }
-  const std::string mixed = "a\"\x01\xff\\ z\x7f} plain text, then \x80";
+  const std::string mixed = "a\"\x01\xff\\ z\x7f} plain text, then \x80 and more plain text";
   for (std::size_t n = 0; n <= mixed.size(); ++n) {
     EXPECT_EQ(put(mixed.substr(0, n)), forms(mixed.substr(0, n))) << n;
   }
 }
 
-// A run of records gives the bytes of beginRecord's records, also across
-// the console buffer's hand-overs, and a run without any leaves its
-// container as it was.
-TEST(JsonWriter, ARunOfRecordsIsLikeSingleRecords) {
-  const auto document = [](bool run) {
-    testing_support::TempDir dir;
-    return testing_support::runInProcess(dir, [run] {
-      recio::JsonWriter doc("test.schema.json", 1);
-      for (const i32 before : {0, 1}) {
-        for (const i32 count : {0, 1, 9000}) {
-          doc.key("rows");
-          doc.beginArray(Layout::Lines);
-          if (before) doc.number(before);
-          std::optional<recio::JsonRecords> records;
-          if (run) records.emplace(doc);
-          for (i32 k = 0; k < count; ++k) {
-            char* p = run ? records->begin(32) : doc.beginRecord(32);
-            p = recio::putJsonLiteral(p, "{\"k\": ");
-            p = recio::putJsonNumber(p, k);
-            p = recio::putJsonLiteral(p, "}");
-            if (run) {
-              records->end(p);
-            } else {
-              doc.endRecord(p);
-            }
-          }
-          if (run) records->finish();
-          doc.endArray();
-        }
-      }
-      doc.end();
-    });
-  };
-  const auto single = document(false);
-  const auto run = document(true);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_GT(run.out.size(), 2 * recio::Console::capacity);
-  EXPECT_NE(run.out.find("\"rows\": [],"), std::string::npos);
-  EXPECT_EQ(run.out, single.out);
+// A document written in a run of the layer, with what the run wrote.
+testing_support::InProcessResult document(const std::function<void(recio::JsonWriter&)>& body) {
+  testing_support::TempDir dir;
+  return testing_support::runInProcess(dir, [&body] {
+    recio::JsonWriter doc("test.schema.json", 3);
+    body(doc);
+    doc.end();
+  });
 }
 
 TEST(JsonWriter, ContainersByLinesAndRecordsOnOneLine) {
-  testing_support::TempDir dir;
-  const auto r = testing_support::runInProcess(dir, [] {
-    recio::JsonWriter doc("test.schema.json", 3);
-    doc.key("rows");
+  const Text<3> abc = recio::text<3>("a\"c");
+  const auto r = document([&abc](recio::JsonWriter& doc) {
+    doc.member("rows");
     doc.beginArray(Layout::Lines);
     const i32 row[] = {1, -2, 30};
     doc.numbers(std::span<const i32>(row));
     doc.beginObject(Layout::Inline);
-    doc.key("a");
+    doc.member("a");
     doc.null();
-    doc.key("b");
+    doc.member("b");
     doc.beginArray(Layout::Lines);  // inside a line, it stays on the line
     doc.text("x\"y", 3);
     doc.number(-7);
-    char* q = doc.beginRecord(16);  // a record inside a line: after a comma
-    doc.endRecord(recio::putJsonLiteral(q, "{}"));
+    doc.record<"in">(i16{5});  // a record inside a line: after a comma
     doc.endArray();
-    doc.key("c");
-    q = doc.beginRecord(16);  // a record as a member's value: after its name
-    doc.endRecord(recio::putJsonLiteral(q, "[]"));
+    doc.member("c");
+    doc.record<"k", "t">(i32{-2147483647 - 1}, abc);  // a record as a member's value
     doc.endObject();
-    char* p = doc.beginRecord(16);
-    doc.endRecord(recio::putJsonLiteral(p, "{}"));
+    const std::array<i16, 3> three = {0, -32768, 32767};
+    doc.record<"n", "t", "none", "list">(i32{7}, &abc, static_cast<const Text<3>*>(nullptr), three);
     doc.endArray();
-    doc.key("empty");
+    doc.member("empty");
     doc.beginObject(Layout::Lines);
     doc.endObject();
-    doc.end();
+    doc.member("nothing");
+    doc.numbers(std::span<const i16>());
   });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
@@ -169,11 +115,202 @@ TEST(JsonWriter, ContainersByLinesAndRecordsOnOneLine) {
             "  \"version\": 3,\n"
             "  \"rows\": [\n"
             "    [1, -2, 30],\n"
-            "    {\"a\": null, \"b\": [\"x\\\"y\", -7, {}], \"c\": []},\n"
-            "    {}\n"
+            "    {\"a\": null, \"b\": [\"x\\\"y\", -7, {\"in\": 5}], "
+            "\"c\": {\"k\": -2147483648, \"t\": \"a\\\"c\"}},\n"
+            "    {\"n\": 7, \"t\": \"a\\\"c\", \"none\": null, \"list\": [0, -32768, 32767]}\n"
             "  ],\n"
-            "  \"empty\": {}\n"
+            "  \"empty\": {},\n"
+            "  \"nothing\": []\n"
             "}\n");
+}
+
+// A copy stands for the record it was made of, alone or as the copies that
+// numbers of a table name up to the first 0.
+TEST(JsonWriter, CopiesAreTheRecordsTheyWereMadeOf) {
+  using Word = recio::JsonCopy<60>;
+  std::array<Word, 3> words;
+  const std::array<Text<4>, 3> texts = {recio::text<4>("NORT"), recio::text<4>("SO\"U"),
+                                        recio::text<4>("EAST")};
+  for (i32 n = 1; n <= 3; ++n) words[n - 1] = Word::record<"number", "word">(n, texts[n - 1]);
+  const auto r = document([&words](recio::JsonWriter& doc) {
+    doc.member("words");
+    doc.beginArray(Layout::Lines);
+    doc.value(words[1]);
+    const std::array<i32, 4> none = {0, 2, 3, 1};
+    const std::array<i32, 4> two = {3, 1, 0, 2};
+    const std::array<i32, 4> all = {2, 2, 3, 1};
+    for (const auto& numbers : {none, two, all}) {
+      doc.record<"picked">(recio::JsonPicks<60, 4>{words, numbers});
+    }
+    doc.endArray();
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\n"
+            "  \"schema\": \"test.schema.json\",\n"
+            "  \"version\": 3,\n"
+            "  \"words\": [\n"
+            "    {\"number\": 2, \"word\": \"SO\\\"U\"},\n"
+            "    {\"picked\": []},\n"
+            "    {\"picked\": [{\"number\": 3, \"word\": \"EAST\"}, "
+            "{\"number\": 1, \"word\": \"NORT\"}]},\n"
+            "    {\"picked\": [{\"number\": 2, \"word\": \"SO\\\"U\"}, "
+            "{\"number\": 2, \"word\": \"SO\\\"U\"}, {\"number\": 3, \"word\": \"EAST\"}, "
+            "{\"number\": 1, \"word\": \"NORT\"}]}\n"
+            "  ]\n"
+            "}\n");
+}
+
+// Records and long arrays of numbers that run over the console buffer many
+// times over give the bytes that the writer's other calls give.
+TEST(JsonWriter, RecordsAcrossTheConsoleBufferAreTheOtherCallsBytes) {
+  const std::vector<i16> many(30000, -12345);
+  const auto write = [&many](bool asRecords) {
+    return document([&](recio::JsonWriter& doc) {
+      doc.member("rows");
+      doc.beginArray(Layout::Lines);
+      for (i32 k = 0; k < 9000; ++k) {
+        const std::array<i16, 2> pair = {static_cast<i16>(k), static_cast<i16>(-k)};
+        if (asRecords) {
+          doc.record<"k", "pair">(k, pair);
+        } else {
+          doc.beginObject(Layout::Inline);
+          doc.member("k");
+          doc.number(k);
+          doc.member("pair");
+          doc.numbers(pair);
+          doc.endObject();
+        }
+      }
+      doc.endArray();
+      doc.member("many");
+      doc.numbers(many);
+    });
+  };
+  const auto records = write(true);
+  const auto calls = write(false);
+  EXPECT_EQ(records.status, 0);
+  EXPECT_GT(records.out.size(), 4 * recio::Console::capacity);
+  EXPECT_NE(records.out.find("    {\"k\": 8999, \"pair\": [8999, -8999]}\n  ],"),
+            std::string::npos);
+  EXPECT_EQ(records.out, calls.out);
+}
+
+// What the writer refuses where it checks its use (debug builds and the
+// tests): each misuse is stopped where it stands.
+TEST(JsonWriter, ADocumentThatWouldNotBeWellFormedIsRefused) {
+  if (!recio::jsonChecks) GTEST_SKIP() << "the writer is built without its checks";
+  struct Case {
+    const char* name;
+    std::function<void(recio::JsonWriter&)> misuse;
+    const char* what;
+  };
+  // A record of the copies that the numbers pick from a table of two, of
+  // which the first `made` are made.
+  const auto picks = [](std::size_t made, std::array<i32, 2> numbers) {
+    return [made, numbers](recio::JsonWriter& doc) {
+      std::array<recio::JsonCopy<24>, 2> table;
+      for (std::size_t k = 0; k < made; ++k) {
+        table[k] = recio::JsonCopy<24>::record<"n">(static_cast<i32>(k + 1));
+      }
+      doc.member("c");
+      doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
+    };
+  };
+  const Case cases[] = {
+      {"a member in an array",
+       [](recio::JsonWriter& doc) {
+         doc.member("a");
+         doc.beginArray(Layout::Lines);
+         doc.member("b");
+       },
+       "a member outside an object"},
+      {"a value in an object without its name", [](recio::JsonWriter& doc) { doc.number(1); },
+       "a value in an object without its name"},
+      {"a record in an object without its name",
+       [](recio::JsonWriter& doc) { doc.record<"k">(i32{1}); },
+       "a value in an object without its name"},
+      {"two names in a row",
+       [](recio::JsonWriter& doc) {
+         doc.member("a");
+         doc.member("b");
+       },
+       "a member's name without its value"},
+      {"a name closed without its value",
+       [](recio::JsonWriter& doc) {
+         doc.member("a");
+         doc.beginObject(Layout::Inline);
+         doc.member("b");
+         doc.endObject();
+       },
+       "a member's name without its value"},
+      {"an array closed as an object",
+       [](recio::JsonWriter& doc) {
+         doc.member("a");
+         doc.beginArray(Layout::Inline);
+         doc.endObject();
+       },
+       "a container closed that is not the innermost open one"},
+      {"the document's own object closed", [](recio::JsonWriter& doc) { doc.endObject(); },
+       "a container closed that is not the innermost open one"},
+      {"the end inside a container",
+       [](recio::JsonWriter& doc) {
+         doc.member("a");
+         doc.beginArray(Layout::Lines);
+         doc.end();
+       },
+       "the document ends inside a container"},
+      {"a member after the end",
+       [](recio::JsonWriter& doc) {
+         doc.end();
+         doc.member("a");
+       },
+       "a member outside an object"},
+      {"containers nested past the stack",
+       [](recio::JsonWriter& doc) {
+         doc.member("a");
+         for (int k = 0; k < 8; ++k) doc.beginArray(Layout::Inline);
+       },
+       "containers nested deeper than the writer's stack"},
+      {"a text longer than the writer takes",
+       [](recio::JsonWriter& doc) {
+         const std::string longText(recio::JsonWriter::maxText + 1, 'x');
+         doc.member("t");
+         doc.text(longText.data(), longText.size());
+       },
+       "a text longer than the writer takes"},
+      {"a copy never made",
+       [](recio::JsonWriter& doc) {
+         doc.member("c");
+         doc.value(recio::JsonCopy<8>());
+       },
+       "a copy of nothing"},
+      {"the end after a name",
+       [](recio::JsonWriter& doc) {
+         doc.member("a");
+         doc.end();
+       },
+       "the document ends inside a container"},
+      {"a number beyond the table's copies", picks(2, {1, 3}),
+       "a number that names no copy of the table"},
+      {"a number below the table's first", picks(2, {1, -1}),
+       "a number that names no copy of the table"},
+      {"a number that names a copy never made", picks(1, {1, 2}), "a copy of nothing"},
+  };
+  for (const Case& c : cases) {
+    std::string refused;
+    testing_support::TempDir dir;
+    const auto r = testing_support::runInProcess(dir, [&] {
+      recio::JsonWriter doc("test.schema.json", 3);
+      try {
+        c.misuse(doc);
+      } catch (const std::logic_error& e) {
+        refused = e.what();
+      }
+    });
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(refused, std::string("JSON document: ") + c.what) << c.name;
+  }
 }
 
 }  // namespace

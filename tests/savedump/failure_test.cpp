@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "recio/unformatted_writer.h"
-#include "tests/savedump/expected_listing.h"
+#include "tests/support/savedump_oracle.h"
 #include "tests/support/whole_program.h"
 
 namespace {
 
-using namespace savedump_test;
+using namespace savedump_oracle;
 using recio::UnformattedFile;
 using testing_support::runIn;
 using testing_support::TempDir;

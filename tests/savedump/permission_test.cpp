@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "recio/unformatted_writer.h"
-#include "tests/savedump/expected_listing.h"
+#include "tests/support/savedump_oracle.h"
 #include "tests/support/whole_program.h"
 
 namespace {
 
-using namespace savedump_test;
+using namespace savedump_oracle;
 using recio::UnformattedFile;
 using testing_support::asOrdinaryUser;
 using testing_support::runIn;

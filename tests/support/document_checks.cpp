@@ -10,7 +10,9 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/dbdump_oracle.h"
 #include "tests/support/document_listings.h"
+#include "tests/support/savedump_oracle.h"
 
 namespace testing_support {
 
@@ -65,56 +67,38 @@ std::vector<std::string> payloads(const std::string& f, std::size_t n) {
   return out;
 }
 
-// The variables of mv.dat's records 2 to 4 in record order: name, bytes per
+// A variable of mv.dat or a field of the save record: name, bytes per
 // element (2, 4, or 0 for four characters), count.
 struct Var {
   std::string name;
   int size;
   int count;
 };
-std::vector<Var> vars(const std::string& list) {
-  std::vector<Var> v;
-  std::istringstream in(list);
-  std::string item;
-  while (std::getline(in, item, ',')) {
-    Var x{item, 2, 1};
-    std::size_t c = item.find(':');
-    if (c != std::string::npos) {
-      x.name = item.substr(0, c);
-      std::string rest = item.substr(c + 1);
-      if (rest.rfind("i32", 0) == 0) {
-        x.size = 4;
-        rest = rest.size() > 3 ? rest.substr(4) : "1";
-      } else if (rest.rfind("text", 0) == 0) {
-        x.size = 0;
-        rest = rest.substr(5);
-      }
-      x.count = std::stoi(rest);
+
+// The variables of mv.dat's records 2 to 4, record by record in record
+// order, as the oracle has them.
+const std::vector<std::vector<Var>> dbRecords = [] {
+  std::vector<std::vector<Var>> records;
+  for (int r = 2; r <= 4; ++r) {
+    std::vector<Var>& vars = records.emplace_back();
+    for (const dbdump_oracle::Field& f : dbdump_oracle::recordFields(r)) {
+      const int size =
+          f.type == dbdump_oracle::Type::Text4 ? 0 : dbdump_oracle::elementSize(f.type);
+      vars.push_back({std::string(f.name), size, f.count});
     }
-    v.push_back(x);
   }
-  return v;
-}
+  return records;
+}();
 
-const std::vector<std::vector<Var>> dbRecords = {
-    vars("abbnum,axe,back,batter,bear,bird,bonus,bottle,cage,cave,chain,chasm,chest,chloc,chloc2,"
-         "clam,clock1,clock2,closed,closng,coins,daltlc,detail,dflag,dkill,dloc:6,door,dprssn,"
-         "dragon,dseen:6,dwarf,eggs,emrald,entrnc,find,fissur,foobar,food,gaveup,grate"),
-    vars("invent,iwest,keys,knfloc,knife,lamp,lmwarn,lock,look,magzin,maxdie,maxtrs,messag,mirror,"
-         "nugget,null,numdie,oil,oyster,panic,pearl,pillow,plant,plant2,pyram,rod,rod2,rug,saved,"
-         "say,scorng,snake,spices,steps,tablet,tally,tally2,throw,tridnt,troll,troll2,turns,vase,"
-         "vend,water,tabsiz,blklin,oldloc,fixed:100"),
-    vars("linuse:i32,trvs,tabndx,obj,verb,clsses,hntmax,loc,newloc:i32,k,j,stext:150,ltext:150,"
-         "ptext:100,rtext:205,ctext:12,cval:12,key:150,travel:i32:745,ktab:295,plac:100,fixd:100,"
-         "actspk:35,cond:150,hints:80,place:100,prop:100,link:200,abb:150,atloc:150,holdng,"
-         "hinted:20,hintlc:20,kk:i32,i,itk:i32:20,atab:text:295,lines:21150")};
+// The save record's fields in record order.
+const std::vector<Var> saveFields = [] {
+  std::vector<Var> fields;
+  for (const savedump_oracle::Field& f : savedump_oracle::fields) {
+    fields.push_back({std::string(f.name), static_cast<int>(f.size), static_cast<int>(f.count)});
+  }
+  return fields;
+}();
 
-// The save record's fields in record order, and the order of the listing.
-const std::vector<Var> saveFields = vars(
-    "place:100,prop:100,link:200,abb:150,cond:150,atloc:150,fixd:100,plac:100,hinted:20,"
-    "hintlc:20,dseen:6,dloc:6,sv13:6,fixed:100,hints:80,sv16,sv17,sv18,sv19,sv20,sv21,sv22,sv23,"
-    "sv24,sv25,sv26,sv27,sv28,sv29,sv30,sv31,sv32,sv33,sv34,sv35,sv36,sv37,sv38:i32,sv39,sv40,"
-    "sv41,sv42,itk:i32:20,sv44,sv45:i32,sv46,sv47,sv48,sv49");
 json values(const std::string& p, std::size_t& at, const Var& v) {
   json a = json::array();
   for (int k = 0; k < v.count; ++k) {

@@ -1,8 +1,8 @@
-#include "tests/savedump/expected_listing.h"
+#include "tests/support/savedump_oracle.h"
 
 #include <stdexcept>
 
-namespace savedump_test {
+namespace savedump_oracle {
 namespace {
 
 std::int32_t get(const Bytes& record, const Field& f, std::size_t element) {
@@ -50,7 +50,8 @@ Bytes numberedRecord() {
   return record;
 }
 
-std::vector<std::string> listingLines(const Bytes& record) {
+std::vector<std::string> listingLines(
+    const std::function<std::int32_t(const Field& f, std::size_t element)>& value) {
   std::vector<std::string> lines;
   for (int number : listingOrder) {
     const Field& f = fields[static_cast<std::size_t>(number - 1)];
@@ -58,17 +59,25 @@ std::vector<std::string> listingLines(const Bytes& record) {
     lines.emplace_back();
     for (std::size_t j = 1; j <= f.count; ++j) {
       if ((j - 1) % perLine(f) == 0) lines.emplace_back();
-      std::string v = std::to_string(get(record, f, j));
+      std::string v = std::to_string(value(f, j));
       lines.back() += std::string(width(f) - v.size(), ' ') + v;
     }
   }
   return lines;
 }
 
-std::string listingBytes(const Bytes& record) {
+std::vector<std::string> listingLines(const Bytes& record) {
+  return listingLines([&record](const Field& f, std::size_t j) { return get(record, f, j); });
+}
+
+std::string listingBytes(const std::vector<std::string>& lines) {
   std::string out;
-  for (const std::string& line : listingLines(record)) out += line + "\r\n";
+  for (const std::string& line : lines) out += line + "\r\n";
   return out;
+}
+
+std::string listingBytes(const Bytes& record) {
+  return listingBytes(listingLines(record));
 }
 
 std::size_t firstValueLine(std::string_view name) {
@@ -82,4 +91,4 @@ std::size_t firstValueLine(std::string_view name) {
   throw std::invalid_argument("no such field");
 }
 
-}  // namespace savedump_test
+}  // namespace savedump_oracle

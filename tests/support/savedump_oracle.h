@@ -1,16 +1,19 @@
-// What `savedump` should print for a save record, worked out from the
-// record's field table and listing order, independently of the program: the
-// payload is built and read by byte offsets, the lines by plain padding.
+// savedump as the tests know it, worked out from the save record's layout
+// and the listing's order alone, and shared by the whole-program tests, the
+// document checks and the fuzz targets: the record's fields by byte offset,
+// and what the program should print for a record, line by line by plain
+// padding.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace savedump_test {
+namespace savedump_oracle {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -72,8 +75,14 @@ void put(Bytes& record, std::string_view name, std::size_t element, std::int32_t
 Bytes numberedRecord();
 
 // The listing's lines, without their line ends: for each field in listing
-// order, two empty lines and then its value lines.
+// order, two empty lines and then its value lines, each value element
+// (counted from 1) of its field as `value` gives it.
+std::vector<std::string> listingLines(
+    const std::function<std::int32_t(const Field& f, std::size_t element)>& value);
+// The same for the values of a record.
 std::vector<std::string> listingLines(const Bytes& record);
+// The bytes on standard output for these lines: each ended by CR LF.
+std::string listingBytes(const std::vector<std::string>& lines);
 
 // The bytes on standard output: the lines, each ended by CR LF.
 std::string listingBytes(const Bytes& record);
@@ -81,4 +90,4 @@ std::string listingBytes(const Bytes& record);
 // Where the named field's first value line stands in listingLines.
 std::size_t firstValueLine(std::string_view name);
 
-}  // namespace savedump_test
+}  // namespace savedump_oracle
