@@ -5,17 +5,17 @@
 
 #include "dbdump/dbdump.h"
 #include "dbdump/link_chain.h"
-#include "recio/json_writer.h"
+#include "frame/json_writer.h"
 
 namespace dbdump {
 namespace {
 
-using Layout = recio::JsonWriter::Layout;
+using Layout = frame::JsonWriter::Layout;
 
 // A variable's values: a number for a scalar, an array of numbers or of
 // texts for a table.
 template <std::size_t V>
-void writeValues(recio::JsonWriter& doc, const CompiledDatabase& db) {
+void writeValues(frame::JsonWriter& doc, const CompiledDatabase& db) {
   const auto v = values<V>(db);
   if constexpr (variables[V].type == Type::Word) {
     doc.beginArray(Layout::Inline);
@@ -40,7 +40,7 @@ static_assert([] {
 
 // Every variable that no section of its own shows, by name, in the order of
 // the table.
-void writeVariables(recio::JsonWriter& doc, const CompiledDatabase& db) {
+void writeVariables(frame::JsonWriter& doc, const CompiledDatabase& db) {
   doc.member("variables");
   doc.beginObject(Layout::Lines);
   [&]<std::size_t... V>(std::index_sequence<V...>) {
@@ -53,7 +53,7 @@ void writeVariables(recio::JsonWriter& doc, const CompiledDatabase& db) {
 
 // The store's rows: each one's end position, its 25 words as values and the
 // same words as text, the first (low) byte of each word first.
-void writeLines(recio::JsonWriter& doc, const CompiledDatabase& db) {
+void writeLines(frame::JsonWriter& doc, const CompiledDatabase& db) {
   doc.member("lines");
   doc.beginArray(Layout::Lines);
   for (i32 rowend = rowWords; rowend <= storeWords; rowend += rowWords) {
@@ -72,7 +72,7 @@ void writeLines(recio::JsonWriter& doc, const CompiledDatabase& db) {
 
 // The chain's visits in order, each position with its link value, the same
 // walk as the listing's; then how it ended.
-void writeChain(recio::JsonWriter& doc, const CompiledDatabase& db) {
+void writeChain(frame::JsonWriter& doc, const CompiledDatabase& db) {
   doc.member("chain");
   doc.beginArray(Layout::Lines);
   LinkChain chain;
@@ -91,7 +91,7 @@ void writeChain(recio::JsonWriter& doc, const CompiledDatabase& db) {
 }  // namespace
 
 void writeDocument(const CompiledDatabase& db) {
-  recio::JsonWriter doc("dbdump.schema.json", 1);
+  frame::JsonWriter doc("dbdump.schema.json", 1);
   doc.member("travel");
   doc.beginArray(Layout::Lines);
   const std::span<const i32> travel = travelTable(db);

@@ -1,13 +1,13 @@
 #include <array>
 #include <span>
 
+#include "frame/json_writer.h"
 #include "maplist/maplist.h"
-#include "recio/json_writer.h"
 
 namespace maplist {
 namespace {
 
-using Layout = recio::JsonWriter::Layout;
+using Layout = frame::JsonWriter::Layout;
 
 // A text of the tables, or null where the file never gave it.
 template <std::size_t L>
@@ -17,12 +17,12 @@ const Text<L>* given(const Text<L>& t, bool isGiven) {
 
 // The record of one word, its number and its text. A travel row names up to
 // nine of the hundred, so each is written once and copied into the rows.
-using Word = recio::JsonCopy<62>;
+using Word = frame::JsonCopy<62>;
 
 }  // namespace
 
 void writeDocument(const TextDatabase& db) {
-  recio::JsonWriter doc("maplist.schema.json", 1);
+  frame::JsonWriter doc("maplist.schema.json", 1);
 
   doc.member("desc");
   doc.beginArray(Layout::Lines);
@@ -45,7 +45,7 @@ void writeDocument(const TextDatabase& db) {
   for (; (*row)[0] != -1; ++row) {
     const auto words = std::span(*row).subspan<2, 9>();
     doc.record<"location", "number", "words">((*row)[0], (*row)[1],
-                                              recio::JsonPicks<62, 9>{wordCopies, words});
+                                              frame::JsonPicks<62, 9>{wordCopies, words});
   }
   doc.endArray();
   doc.member("terminator");

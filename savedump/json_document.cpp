@@ -1,18 +1,18 @@
 #include <span>
 #include <string_view>
 
-#include "recio/json_writer.h"
+#include "frame/json_writer.h"
 #include "savedump/savedump.h"
 
 namespace savedump {
 namespace {
 
-using Layout = recio::JsonWriter::Layout;
+using Layout = frame::JsonWriter::Layout;
 
 // A field by name, on one line: its place in the record, its offset, its
 // type and its value, a number for a scalar.
 template <class T>
-void writeField(recio::JsonWriter& doc, std::size_t place, std::string_view type,
+void writeField(frame::JsonWriter& doc, std::size_t place, std::string_view type,
                 std::span<const T> values) {
   const Field& f = fields[inRecordOrder[place]];
   doc.member(f.name);
@@ -32,7 +32,7 @@ void writeField(recio::JsonWriter& doc, std::size_t place, std::string_view type
 }  // namespace
 
 void writeDocument(const SaveRecord& rec) {
-  recio::JsonWriter doc("savedump.schema.json", 1);
+  frame::JsonWriter doc("savedump.schema.json", 1);
   doc.member("fields");
   doc.beginObject(Layout::Lines);
   for (std::size_t place = 0; place < fields.size(); ++place) {

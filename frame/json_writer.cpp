@@ -1,13 +1,11 @@
-#include "recio/json_writer.h"
+#include "frame/json_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
 
-#include "recio/run_state.h"
-
-namespace recio {
+namespace frame {
 
 namespace {
 
@@ -45,8 +43,8 @@ constexpr std::array<Escape, 256> escapes = [] {
 // blank, those from 0x7F up, a quote and a backslash. Each test can only err
 // towards "needs an escape".
 constexpr std::uint64_t escaped(std::uint64_t x) {
-  return detail::wordOutside(x, 0x20, 0x7E) | detail::wordEqual(x, '"') |
-         detail::wordEqual(x, '\\');
+  return recio::detail::wordOutside(x, 0x20, 0x7E) | recio::detail::wordEqual(x, '"') |
+         recio::detail::wordEqual(x, '\\');
 }
 
 }  // namespace
@@ -59,14 +57,14 @@ char* detail::putJsonText(char* p, const char* bytes, std::size_t n) {
   // many.
   std::size_t i = 0;
   for (; i + 16 <= n; i += 16) {
-    const std::uint64_t x = detail::loadWord(bytes + i);
-    const std::uint64_t y = detail::loadWord(bytes + i + 8);
+    const std::uint64_t x = recio::detail::loadWord(bytes + i);
+    const std::uint64_t y = recio::detail::loadWord(bytes + i + 8);
     if ((escaped(x) | escaped(y)) != 0) break;
     std::memcpy(p, bytes + i, 16);
     p += 16;
   }
   if (i + 8 <= n) {
-    const std::uint64_t x = detail::loadWord(bytes + i);
+    const std::uint64_t x = recio::detail::loadWord(bytes + i);
     if (escaped(x) == 0) {
       std::memcpy(p, &x, 8);
       p += 8;
@@ -100,7 +98,7 @@ void jsonMisuse(const char* what) {
   throw std::logic_error(std::string("JSON document: ") + what);
 }
 
-JsonWriter::JsonWriter(std::string_view schema, i32 version) : console_(theConsole) {
+JsonWriter::JsonWriter(std::string_view schema, i32 version) : console_(recio::theConsole) {
   open(Kind::Object, Layout::Lines);
   member("schema");
   text(schema.data(), schema.size());
@@ -208,4 +206,4 @@ void JsonWriter::null() {
   console_.filled(p + 4);
 }
 
-}  // namespace recio
+}  // namespace frame

@@ -2,7 +2,7 @@
 // of a document and of its records, whose end adds nothing to standard
 // output, and, where the writer checks its use, every document that would
 // not be well formed refused as it is written.
-#include "recio/json_writer.h"
+#include "frame/json_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@ namespace {
 using recio::i16;
 using recio::i32;
 using recio::Text;
-using Layout = recio::JsonWriter::Layout;
+using Layout = frame::JsonWriter::Layout;
 
 TEST(JsonWriter, EveryByteOfATextHasOneForm) {
   for (int c = 0; c < 256; ++c) {
     const char byte = static_cast<char>(c);
     char buf[8];
-    const std::string got(buf, recio::detail::putJsonText(buf, &byte, 1));
+    const std::string got(buf, frame::detail::putJsonText(buf, &byte, 1));
     std::string want;
     if (c == '"' || c == '\\') {
       want = std::string("\"\\") + byte + "\"";
@@ -47,14 +47,14 @@ TEST(JsonWriter, ATextIsItsBytesFormsInItsRoom) {
     std::string want = "\"";
     for (const char c : bytes) {
       char one[8];
-      want.append(one + 1, recio::detail::putJsonText(one, &c, 1) - 1);
+      want.append(one + 1, frame::detail::putJsonText(one, &c, 1) - 1);
     }
     return want + '"';
   };
   const auto put = [](const std::string& bytes) {
-    std::vector<char> buf(recio::detail::jsonTextRoom(bytes.size()));
+    std::vector<char> buf(frame::detail::jsonTextRoom(bytes.size()));
     return std::string(buf.data(),
-                       recio::detail::putJsonText(buf.data(), bytes.data(), bytes.size()));
+                       frame::detail::putJsonText(buf.data(), bytes.data(), bytes.size()));
   };
   for (int c = 0; c < 256; ++c) {
     for (std::size_t k = 0; k < 26; ++k) {
@@ -70,10 +70,10 @@ TEST(JsonWriter, ATextIsItsBytesFormsInItsRoom) {
 }
 
 // A document written in a run of the layer, with what the run wrote.
-testing_support::InProcessResult document(const std::function<void(recio::JsonWriter&)>& body) {
+testing_support::InProcessResult document(const std::function<void(frame::JsonWriter&)>& body) {
   testing_support::TempDir dir;
   return testing_support::runInProcess(dir, [&body] {
-    recio::JsonWriter doc("test.schema.json", 3);
+    frame::JsonWriter doc("test.schema.json", 3);
     body(doc);
     doc.end();
   });
@@ -81,7 +81,7 @@ testing_support::InProcessResult document(const std::function<void(recio::JsonWr
 
 TEST(JsonWriter, ContainersByLinesAndRecordsOnOneLine) {
   const Text<3> abc = recio::text<3>("a\"c");
-  const auto r = document([&abc](recio::JsonWriter& doc) {
+  const auto r = document([&abc](frame::JsonWriter& doc) {
     doc.member("rows");
     doc.beginArray(Layout::Lines);
     const i32 row[] = {1, -2, 30};
@@ -127,12 +127,12 @@ TEST(JsonWriter, ContainersByLinesAndRecordsOnOneLine) {
 // A copy stands for the record it was made of, alone or as the copies that
 // numbers of a table name up to the first 0.
 TEST(JsonWriter, CopiesAreTheRecordsTheyWereMadeOf) {
-  using Word = recio::JsonCopy<60>;
+  using Word = frame::JsonCopy<60>;
   std::array<Word, 3> words;
   const std::array<Text<4>, 3> texts = {recio::text<4>("NORT"), recio::text<4>("SO\"U"),
                                         recio::text<4>("EAST")};
   for (i32 n = 1; n <= 3; ++n) words[n - 1] = Word::record<"number", "word">(n, texts[n - 1]);
-  const auto r = document([&words](recio::JsonWriter& doc) {
+  const auto r = document([&words](frame::JsonWriter& doc) {
     doc.member("words");
     doc.beginArray(Layout::Lines);
     doc.value(words[1]);
@@ -140,7 +140,7 @@ TEST(JsonWriter, CopiesAreTheRecordsTheyWereMadeOf) {
     const std::array<i32, 4> two = {3, 1, 0, 2};
     const std::array<i32, 4> all = {2, 2, 3, 1};
     for (const auto& numbers : {none, two, all}) {
-      doc.record<"picked">(recio::JsonPicks<60, 4>{words, numbers});
+      doc.record<"picked">(frame::JsonPicks<60, 4>{words, numbers});
     }
     doc.endArray();
   });
@@ -166,7 +166,7 @@ TEST(JsonWriter, CopiesAreTheRecordsTheyWereMadeOf) {
 TEST(JsonWriter, RecordsAcrossTheConsoleBufferAreTheOtherCallsBytes) {
   const std::vector<i16> many(30000, -12345);
   const auto write = [&many](bool asRecords) {
-    return document([&](recio::JsonWriter& doc) {
+    return document([&](frame::JsonWriter& doc) {
       doc.member("rows");
       doc.beginArray(Layout::Lines);
       for (i32 k = 0; k < 9000; ++k) {
@@ -199,45 +199,45 @@ TEST(JsonWriter, RecordsAcrossTheConsoleBufferAreTheOtherCallsBytes) {
 // What the writer refuses where it checks its use (debug builds and the
 // tests): each misuse is stopped where it stands.
 TEST(JsonWriter, ADocumentThatWouldNotBeWellFormedIsRefused) {
-  if (!recio::jsonChecks) GTEST_SKIP() << "the writer is built without its checks";
+  if (!frame::jsonChecks) GTEST_SKIP() << "the writer is built without its checks";
   struct Case {
     const char* name;
-    std::function<void(recio::JsonWriter&)> misuse;
+    std::function<void(frame::JsonWriter&)> misuse;
     const char* what;
   };
   // A record of the copies that the numbers pick from a table of two, of
   // which the first `made` are made.
   const auto picks = [](std::size_t made, std::array<i32, 2> numbers) {
-    return [made, numbers](recio::JsonWriter& doc) {
-      std::array<recio::JsonCopy<24>, 2> table;
+    return [made, numbers](frame::JsonWriter& doc) {
+      std::array<frame::JsonCopy<24>, 2> table;
       for (std::size_t k = 0; k < made; ++k) {
-        table[k] = recio::JsonCopy<24>::record<"n">(static_cast<i32>(k + 1));
+        table[k] = frame::JsonCopy<24>::record<"n">(static_cast<i32>(k + 1));
       }
       doc.member("c");
-      doc.record<"p">(recio::JsonPicks<24, 2>{table, numbers});
+      doc.record<"p">(frame::JsonPicks<24, 2>{table, numbers});
     };
   };
   const Case cases[] = {
       {"a member in an array",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.member("a");
          doc.beginArray(Layout::Lines);
          doc.member("b");
        },
        "a member outside an object"},
-      {"a value in an object without its name", [](recio::JsonWriter& doc) { doc.number(1); },
+      {"a value in an object without its name", [](frame::JsonWriter& doc) { doc.number(1); },
        "a value in an object without its name"},
       {"a record in an object without its name",
-       [](recio::JsonWriter& doc) { doc.record<"k">(i32{1}); },
+       [](frame::JsonWriter& doc) { doc.record<"k">(i32{1}); },
        "a value in an object without its name"},
       {"two names in a row",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.member("a");
          doc.member("b");
        },
        "a member's name without its value"},
       {"a name closed without its value",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.member("a");
          doc.beginObject(Layout::Inline);
          doc.member("b");
@@ -245,48 +245,48 @@ TEST(JsonWriter, ADocumentThatWouldNotBeWellFormedIsRefused) {
        },
        "a member's name without its value"},
       {"an array closed as an object",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.member("a");
          doc.beginArray(Layout::Inline);
          doc.endObject();
        },
        "a container closed that is not the innermost open one"},
-      {"the document's own object closed", [](recio::JsonWriter& doc) { doc.endObject(); },
+      {"the document's own object closed", [](frame::JsonWriter& doc) { doc.endObject(); },
        "a container closed that is not the innermost open one"},
       {"the end inside a container",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.member("a");
          doc.beginArray(Layout::Lines);
          doc.end();
        },
        "the document ends inside a container"},
       {"a member after the end",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.end();
          doc.member("a");
        },
        "a member outside an object"},
       {"containers nested past the stack",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.member("a");
          for (int k = 0; k < 8; ++k) doc.beginArray(Layout::Inline);
        },
        "containers nested deeper than the writer's stack"},
       {"a text longer than the writer takes",
-       [](recio::JsonWriter& doc) {
-         const std::string longText(recio::JsonWriter::maxText + 1, 'x');
+       [](frame::JsonWriter& doc) {
+         const std::string longText(frame::JsonWriter::maxText + 1, 'x');
          doc.member("t");
          doc.text(longText.data(), longText.size());
        },
        "a text longer than the writer takes"},
       {"a copy never made",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.member("c");
-         doc.value(recio::JsonCopy<8>());
+         doc.value(frame::JsonCopy<8>());
        },
        "a copy of nothing"},
       {"the end after a name",
-       [](recio::JsonWriter& doc) {
+       [](frame::JsonWriter& doc) {
          doc.member("a");
          doc.end();
        },
@@ -301,7 +301,7 @@ TEST(JsonWriter, ADocumentThatWouldNotBeWellFormedIsRefused) {
     std::string refused;
     testing_support::TempDir dir;
     const auto r = testing_support::runInProcess(dir, [&] {
-      recio::JsonWriter doc("test.schema.json", 3);
+      frame::JsonWriter doc("test.schema.json", 3);
       try {
         c.misuse(doc);
       } catch (const std::logic_error& e) {

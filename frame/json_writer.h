@@ -10,7 +10,7 @@
 // numbers, texts, null, and records: objects on one line whose member names
 // are constants); the writer alone puts the punctuation, the line breaks and
 // indentation and the escapes, and asks the console for the room that each
-// value can take. Built with RECIO_JSON_CHECKS (debug builds and the tests),
+// value can take. Built with FRAME_JSON_CHECKS (debug builds and the tests),
 // it refuses a document that is not well formed as it is written, with
 // std::logic_error: a member outside an object, a value in an object without
 // its name, a container closed that is not the innermost, containers nested
@@ -30,15 +30,22 @@
 #include "recio/decimal.h"
 #include "recio/types.h"
 
-namespace recio {
+namespace frame {
 
-#ifdef RECIO_JSON_CHECKS
+using recio::Console;
+using recio::decimalRoom;
+using recio::i16;
+using recio::i32;
+using recio::putDecimal;
+using recio::Text;
+
+#ifdef FRAME_JSON_CHECKS
 inline constexpr bool jsonChecks = true;
 #else
 inline constexpr bool jsonChecks = false;
 #endif
 
-// Stops a document that would not be well formed (with RECIO_JSON_CHECKS).
+// Stops a document that would not be well formed (with FRAME_JSON_CHECKS).
 [[noreturn]] void jsonMisuse(const char* what);
 
 // The name of a record's member, as a template argument: a plain name of the
@@ -409,4 +416,4 @@ class JsonWriter {
   bool afterName_ = false;
 };
 
-}  // namespace recio
+}  // namespace frame
