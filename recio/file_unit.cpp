@@ -157,6 +157,13 @@ void FileUnit::endWriting() {
 
 int FileUnit::materialise() {
   if (cutAt_ == noCut) return 0;
+  // A file that holds the tail's bytes after the cut already, and nothing
+  // more (dbdump run again on a chain it has converted before), is left as
+  // it is: a cut would free its blocks and the write take them again.
+  if (!tail_.empty() && holdsTailAlready()) {
+    tailWritten();
+    return 0;
+  }
   // The old bytes are cut and the new ones written after the cut: a run
   // ended from outside (Ctrl-C, a termination request, any signal that can
   // be held) ends before the cut or after the last byte.
@@ -182,12 +189,40 @@ int FileUnit::handOver() {
   // A write-out that fails part way leaves its first bytes after the cut; a
   // later one writes the whole tail there again.
   if (e != 0) return e;
+  tailWritten();
+  return 0;
+}
+
+void FileUnit::tailWritten() {
   // A read window into the tail would now dangle; the bytes are on disk.
   // A unit that writes does not look at its window.
   if (!writing_ && rp_ != nullptr && winStart_ != rbuf_) clearWindow(position());
   cutAt_ += static_cast<std::int64_t>(tail_.size());
   tail_.clear();
-  return 0;
+}
+
+bool FileUnit::holdsTailAlready() {
+  // Only a small tail of a plain file that the unit may read, whose disk
+  // size says it ends right after the tail's bytes, is compared; a look
+  // that fails only means that the tail is written as usual.
+  constexpr std::size_t compared = 256;
+  const std::size_t n = tail_.size();
+  if (n > compared || !canRead() || diskSize_ != cutAt_ + static_cast<std::int64_t>(n)) {
+    return false;
+  }
+  char there[compared];
+  if (filePos_ != cutAt_) {
+    if (os::seek(file_, cutAt_) != 0) return false;
+    filePos_ = cutAt_;
+  }
+  std::size_t got = 0;
+  while (got < n) {
+    const long k = os::readSome(file_, there + got, n - got);
+    if (k <= 0) break;
+    got += static_cast<std::size_t>(k);
+  }
+  filePos_ += static_cast<std::int64_t>(got);
+  return got == n && std::memcmp(there, tail_.data(), n) == 0;
 }
 
 int FileUnit::trimAt(std::int64_t end) {

@@ -298,6 +298,11 @@ class FileUnit {
   // that end a run held; returns 0 or errno.
   int materialise();
   int handOver();
+  // Whether the disk file holds exactly the tail's bytes after the cut and
+  // ends there, as a look at them tells.
+  bool holdsTailAlready();
+  // The tail is on disk: the cut moves past it.
+  void tailWritten();
   // Ends the disk file at the offset unless it already ends there or
   // before; returns 0 or errno.
   int trimAt(std::int64_t end);

@@ -152,6 +152,14 @@ TEST(FaultSweep, DbdumpOverAnOldTemp) {
                {{"mv.dat", example("mv.dat")}, {"temp", "an old scratch file, longer\r\n"}}});
 }
 
+// "temp" holds the record that the run ends with already, as after an
+// earlier run on the same database: the write-out looks at it and leaves it.
+TEST(FaultSweep, DbdumpOverTheTempItLeaves) {
+  expectSweep({"dbdump, temp as it leaves it",
+               [] { dbdump::run(); },
+               {{"mv.dat", example("mv.dat")}, {"temp", "    -1\r\n"}}});
+}
+
 TEST(FaultSweep, DbdumpWalkingEveryWord) {
   expectSweep({"dbdump, full chain",
                [] { dbdump::run(); },
@@ -499,6 +507,37 @@ TEST(FaultSweep, AFailingDocumentLeavesAFileAsItWasAndAListingWhatItWrote) {
                                << kept.size() << ", from byte " << (differs.first - kept.begin())
                                << " on";
     EXPECT_EQ(checkFiles(r.scenario, o), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaultSweep, ATempThatHoldsTheRecordAlreadyIsNeitherCutNorWritten) {
+  // The write-out reads what "temp" holds after the cut; the very record
+  // leaves the file alone, any other bytes of the same length are cut and
+  // written over as usual.
+  struct Case {
+    const char* old;
+    bool written;
+  };
+  for (const Case& c : {Case{"    -1\r\n", false}, Case{"    12\r\n", true}}) {
+    SCOPED_TRACE(c.old);
+    const Scenario sc{
+        "dbdump", [] { dbdump::run(); }, {{"mv.dat", example("mv.dat")}, {"temp", c.old}}};
+    const Outcome o = runOnce(sc, {}, true);
+    EXPECT_EQ(o.status, 0) << describe(o);
+    bool cut = false;
+    bool wrote = false;
+    for (const mem::CallRecord& call : mem::log()) {
+      if (call.name != "temp") continue;
+      cut = cut || call.call == mem::Call::Cut;
+      wrote = wrote || call.call == mem::Call::WriteAt;
+    }
+    EXPECT_EQ(cut, c.written);
+    EXPECT_EQ(wrote, c.written);
+    EXPECT_EQ(mem::get("temp"), std::optional<std::string>("    -1\r\n"));
   }
 }
 
