@@ -58,7 +58,7 @@ void takeValue(CommandLine& c, int argc, char** argv, int& i, std::string_view n
 
 }  // namespace
 
-CommandLine readCommandLine(int argc, char** argv) {
+CommandLine readCommandLine(int argc, char** argv, bool takesDot) {
   CommandLine c;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
@@ -75,16 +75,22 @@ CommandLine readCommandLine(int argc, char** argv) {
       c.version = true;
     } else if (arg == "--json") {
       c.options.json = true;
+    } else if (takesDot && arg == "--dot") {
+      c.options.dot = true;
     } else if (isValueOption(arg, 'f', "--file")) {
       takeValue(c, argc, argv, i, "--file", "file", c.options.file);
     } else if (isValueOption(arg, 'C', "--directory")) {
       takeValue(c, argc, argv, i, "--directory", "folder", c.dir);
     } else if (arg.starts_with("--help=") || arg.starts_with("--version=") ||
-               arg.starts_with("--json=")) {
+               arg.starts_with("--json=") || (takesDot && arg.starts_with("--dot="))) {
       complain(c, ArgumentFault::ValueUnwanted, arg);
     } else {
       complain(c, ArgumentFault::UnknownOption, arg);
     }
+  }
+  // Each of the two is the whole of standard output.
+  if (c.wrong.empty() && c.options.json && c.options.dot) {
+    c.wrong = "options '--json' and '--dot' cannot be given together";
   }
   return c;
 }
@@ -104,8 +110,9 @@ std::string helpText(const ProgramInfo& info) {
        "  -C, --directory=DIR   work in DIR as if started there\n"
        "      --json            write one JSON document holding every value exactly,\n"
        "                        in place of the listing; the input is only read and\n"
-       "                        no file is written\n"
-       "  -h, --help            show this text\n"
+       "                        no file is written\n";
+  h += info.dotHelp;
+  h += "  -h, --help            show this text\n"
        "      --version         show the version\n"
        "  --                    end the options\n";
   return h;

@@ -18,8 +18,9 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name; the options' values point
-// into argv.
-CommandLine readCommandLine(int argc, char** argv);
+// into argv. --dot is an option only where takesDot says so, and an unknown
+// one elsewhere; given with --json it is wrong.
+CommandLine readCommandLine(int argc, char** argv, bool takesDot = false);
 
 // What --help and --version print.
 std::string helpText(const ProgramInfo& info);

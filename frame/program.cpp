@@ -42,7 +42,7 @@ const Options& options() {
 
 void openInput(recio::UnitNumber unit, std::string_view fixedName, recio::Form form) {
   using recio::Role;
-  if (current.file.empty() && !current.json) {
+  if (current.file.empty() && !current.json && !current.dot) {
     recio::openUnit(unit, fixedName, form);
     return;
   }
@@ -54,7 +54,7 @@ int runWithOptions(const recio::RunSetup& setup, const Options& options, recio::
                    void* context) {
   current = options;
   recio::RunSetup s = setup;
-  s.wholeOutput = options.json;
+  s.wholeOutput = options.json || options.dot;
   return recio::runBody(s, body, context);
 }
 
@@ -68,7 +68,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   setup.program = info.name;
   if (argc > 1) {
     argv = os::programArguments(argc, argv);
-    const CommandLine c = readCommandLine(argc, argv);
+    const CommandLine c = readCommandLine(argc, argv, !info.dotHelp.empty());
     if (!c.wrong.empty()) {
       writeUsageError(info, c.wrong, true);
       return 2;
@@ -85,7 +85,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
       }
     }
     current = c.options;
-    setup.wholeOutput = current.json;
+    setup.wholeOutput = current.json || current.dot;
   }
   recio::runProcess(setup, streams, body);
 }

@@ -20,12 +20,16 @@ struct ProgramInfo {
   // What --help prints, ending with the exit statuses 0 and 1; the frame
   // adds status 2 and the options.
   std::string_view usage;
+  // The help lines of --dot for a program that draws its file as a DOT
+  // graph; empty: the program takes no --dot, which is an unknown option.
+  std::string_view dotHelp = {};
 };
 
 // What the command line asked of a run; the defaults are a run without
 // options, which reads its input under the fixed name and writes the listing.
 struct Options {
   bool json = false;  // --json: one JSON document on standard output instead of the listing
+  bool dot = false;   // --dot: a DOT graph on standard output instead of the listing
   // -f FILE: the input's name in place of the fixed one ("-": standard
   // input); empty: the fixed name
   std::string_view file;
@@ -37,14 +41,14 @@ const Options& options();
 // Connects the unit to the run's input: the fixed name, or the file given
 // with -f, taken as it was given ("-" is standard input, and the unit's
 // name). A run without options opens it as the programs always did, which
-// creates a missing input; a run with -f or --json only reads it and never
+// creates a missing input; a run with -f, --json or --dot only reads it and never
 // creates it, so a missing file is reported rather than made.
 void openInput(recio::UnitNumber unit, std::string_view fixedName,
                recio::Form form = recio::Form::Formatted);
 
 // Runs the body as one run with the options (tests and fuzzing; a program's
-// run is runProgram's): a --json run's standard output is one whole document
-// or nothing.
+// run is runProgram's): a --json or --dot run's standard output is one whole
+// document or nothing.
 int runWithOptions(const recio::RunSetup& setup, const Options& options, recio::RunBody body,
                    void* context);
 
@@ -56,7 +60,7 @@ int runWith(const recio::RunSetup& setup, const Options& options, F&& body) {
 }
 
 // The whole of a program's main: with no arguments runs the body as the
-// program always ran; the options (-f, -C, --json) change where it reads and
+// program always ran; the options (-f, -C, --json, --dot) change where it reads and
 // what it writes; --help and --version print and return 0; a command line
 // that is wrong is one line on standard error and status 2, with no file
 // touched.

@@ -7,7 +7,7 @@ constexpr frame::ProgramInfo info{
     "maplist",
     "1.0.0",
     "morvdat.asc",
-    "usage: maplist [-f FILE] [-C DIR] [--json]\n"
+    "usage: maplist [-f FILE] [-C DIR] [--json | --dot]\n"
     "       maplist --help | --version\n"
     "\n"
     "Lists the text database \"morvdat.asc\" of the current directory: for every\n"
@@ -24,7 +24,8 @@ constexpr frame::ProgramInfo info{
     "that are never read.\n"
     "\n"
     "It reads standard input only with -f -. The file is only read, except that a\n"
-    "missing \"morvdat.asc\" is created, and left, empty (not with -f or --json).\n"
+    "missing \"morvdat.asc\" is created, and left, empty (not with -f, --json or\n"
+    "--dot).\n"
     "\n"
     "Exit status:\n"
     "  0  the locations were listed\n"
@@ -32,6 +33,9 @@ constexpr frame::ProgramInfo info{
     "     (the run-time error report is on standard error), or it names a\n"
     "     location, travel row or word outside the tables (one line on standard\n"
     "     error with the line number); nothing on standard output\n",
+    "      --dot             write the map as a DOT graph in place of the listing:\n"
+    "                        a node for every location, an edge for every travel\n"
+    "                        row; the input is only read and no file is written\n",
 };
 
 }  // namespace

@@ -64,6 +64,10 @@ void run() {
     writeDocument(db);
     return;
   }
+  if (frame::options().dot) {
+    drawMap(db);
+    return;
+  }
   listLocations(db);
   recio::stopRun();
 }

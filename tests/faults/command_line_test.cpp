@@ -37,8 +37,12 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndTouchNoFile) {
     auto help = runIn(p.binary, dir, withArguments({"--help"}));
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("usage: " + p.name + " [-f FILE] [-C DIR] [--json]\n", 0), 0u)
+    // Only maplist draws its file, with --dot.
+    const bool draws = p.name == "maplist";
+    const std::string choices = draws ? "[--json | --dot]" : "[--json]";
+    EXPECT_EQ(help.out.rfind("usage: " + p.name + " [-f FILE] [-C DIR] " + choices + "\n", 0), 0u)
         << help.out;
+    EXPECT_EQ(help.out.find("\n      --dot ") != std::string::npos, draws);
     for (const std::string& file : filesNamedInHelp(p)) {
       EXPECT_NE(help.out.find(file), std::string::npos) << file;
     }
@@ -137,8 +141,28 @@ TEST(CommandLine, AWrongCommandLineIsOneLineNamingTheWrongArgumentAndTouchesNoFi
         {{"-f", "x", "--file=" + wildName},
          "option '--file=" + wildShown + "': a file is given twice"},
     };
+    // --dot: with --json it is wrong in maplist, and any --dot an unknown
+    // option in the programs that do not draw.
+    const bool draws = p.name == "maplist";
+    const auto notDrawn = [&](const std::string& arg, const std::string& said) {
+      return draws ? said : "unknown option '" + arg + "'";
+    };
+    const std::string together = "options '--json' and '--dot' cannot be given together";
+    const Case dotCases[] = {
+        {{"--dot"}, "unknown option '--dot'"},
+        {{"--json", "--dot"}, notDrawn("--dot", together)},
+        {{"--dot", "-f", p.input, "--json"}, notDrawn("--dot", together)},
+        {{"--dot", "--json", "-x"}, notDrawn("--dot", "unknown option '-x'")},
+        {{"--dot=yes"}, notDrawn("--dot=yes", "option '--dot=yes' takes no value")},
+        {{"--", "--dot"}, "unexpected argument '--dot'"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const Case& c : dotCases) {
+      if (draws && c.args == std::vector<std::string>{"--dot"}) continue;  // a run, not an error
+      all.push_back(c);
+    }
     for (bool inputThere : {false, true}) {
-      for (const Case& c : cases) {
+      for (const Case& c : all) {
         SCOPED_TRACE(p.name + ": " + c.said + (inputThere ? ", input there" : ""));
         TempDir dir;
         if (inputThere) dir.write(p.input, p.bytes);
