@@ -87,16 +87,24 @@ void putWords(const TextDatabase& db, const TravelRow& row) {
 
 void drawMap(const TextDatabase& db) {
   // Which locations are nodes: those with a description or a travel row,
-  // and those that a row leads to.
+  // and those that a row leads to. The rows before the first location's may
+  // have the location 0, which names none: they come from a node "L0" drawn
+  // apart.
   std::array<bool, descMax> drawn = db.descGiven;
+  bool fromZero = false;
   const TravelRow* end = db.trvtab.data();
   for (; (*end)[0] != -1; ++end) {
     const TravelRow& row = *end;
-    drawn[row[0] - 1] = true;
+    if (row[0] == 0) {
+      fromZero = true;
+    } else {
+      drawn[row[0] - 1] = true;
+    }
     if (row[1] >= 1 && row[1] <= descMax) drawn[row[1] - 1] = true;
   }
 
   put("digraph map {\n");
+  if (fromZero) put("  L0 [label=\"0\", shape=box, style=dashed];\n");
   for (i32 n = 1; n <= descMax; ++n) {
     if (drawn[n - 1]) putLocationNode(db, n);
   }

@@ -76,7 +76,8 @@ void writeDocument(const TextDatabase& db);
 
 // Writes the map as a DOT graph on standard output, in place of the listing:
 // a node for every location that a description or a travel row gives,
-// labelled with its number and description line; an edge for every travel
+// labelled with its number and description line (and one drawn apart for the
+// location 0 of the rows that come before the first location's); an edge for every travel
 // row up to the one that starts with -1, labelled with its words, to the
 // location that the row's number names (1 to descMax) or else to a node of
 // the row's own, labelled with the number as it stands.

@@ -153,10 +153,11 @@ TEST(MaplistDrawing, EveryLocationIsANodeAndEveryRowAnEdgeWithTheFilesLabels) {
                 numbered(20, "Old text.")};
   f.shortDesc = {numbered(20, "Barn.")};
   f.travel = {
-      row({7, 8, 12, 31}),                        // 8 has no description: its number alone
-      row({9, -125, 5}),                          // a negative number: a node of the row's own
-      row({7, 0}),                                // no words, and 0
-      row({9, 141, 5, 12, 0, 5}),                 // past the last location; words end at a 0
+      row({0, 3, 5}),              // before the first location, the listing's location 0
+      row({7, 8, 12, 31}),         // 8 has no description: its number alone
+      row({9, -125, 5}),           // a negative number: a node of the row's own
+      row({7, 0}),                 // no words, and 0
+      row({9, 141, 5, 12, 0, 5}),  // past the last location; words end at a 0
       row({7, 140, 6, 5, 5, 5, 5, 5, 5, 5, 12}),  // nine words; 140's line is blank
       row({9, 7, 6}),
       row({9, 1000}),
@@ -167,22 +168,18 @@ TEST(MaplistDrawing, EveryLocationIsANodeAndEveryRowAnEdgeWithTheFilesLabels) {
   EXPECT_EQ(r.err, "");
   const Drawing d = readBack(r.out);
   const std::map<std::string, Node> nodes = {
-      {"L3", {"3: Hut."}},    {"L7", {"7: " + drawn(wildDesc)}},
-      {"L8", {"8"}},          {"L9", {"9"}},
-      {"L20", {"20: Barn."}}, {"L140", {"140"}},
-      {"R2", {"-125", true}}, {"R3", {"0", true}},
-      {"R4", {"141", true}},  {"R7", {"1000", true}},
+      {"L0", {"0", true}},   {"L3", {"3: Hut."}},    {"L7", {"7: " + drawn(wildDesc)}},
+      {"L8", {"8"}},         {"L9", {"9"}},          {"L20", {"20: Barn."}},
+      {"L140", {"140"}},     {"R3", {"-125", true}}, {"R4", {"0", true}},
+      {"R5", {"141", true}}, {"R8", {"1000", true}},
   };
   EXPECT_EQ(d.nodes, nodes);
   const std::string w = drawn(wildWord);
   const Edges edges = {
-      {"L7", "L8", "UP #31"},
-      {"L9", "R2", "WEST"},
-      {"L7", "R3", ""},
-      {"L9", "R4", "WEST UP"},
-      {"L7", "L140", w + " WEST WEST WEST WEST WEST WEST WEST UP"},
-      {"L9", "L7", w},
-      {"L9", "R7", ""},
+      {"L0", "L3", "WEST"},    {"L7", "L8", "UP #31"},
+      {"L9", "R3", "WEST"},    {"L7", "R4", ""},
+      {"L9", "R5", "WEST UP"}, {"L7", "L140", w + " WEST WEST WEST WEST WEST WEST WEST UP"},
+      {"L9", "L7", w},         {"L9", "R8", ""},
   };
   EXPECT_EQ(d.edges, edges);
 
