@@ -135,11 +135,10 @@ int tryOpen(const RunState& s, const std::string& path, os::Access access, bool 
 // The open of a file that exists or does not. An input, which the run only
 // reads, is opened for reading only; the scratch file for reading and
 // writing, else reading only, else writing only, and never through a final
-// symbolic link. A
-// missing file is created readable and writable by an exclusive create; a
-// file that appears in its place between the look and the create is opened
-// as it is found, once. A file that a look has just found missing is
-// created at once. On failure fd is noFile and the returned error says why:
+// symbolic link. A missing file is created readable and writable by an
+// exclusive create; a file that appears in its place between the look and
+// the create is opened as it is found, once. A file that a look has just
+// found missing is created at once. On failure fd is noFile and the returned error says why:
 // that of the first open tried, or of the create.
 Opened openFile(const RunState& s, const std::string& path, bool scratch, bool lookedMissing,
                 int& error) {
@@ -223,18 +222,23 @@ os::Facts lookAtOpened(const std::string& path, os::File fd) {
   return facts;
 }
 
+// What the standard streams are, for the checks of the file that an open
+// got: a stream that could not be looked at refuses it.
+const os::StreamFacts& streamsFor(RunState& s, const std::string& path, os::File fd) {
+  const os::StreamFacts& streams = streamFacts(s);
+  refuseUnlooked(path, fd, message::standardOutput, streams.out.error);
+  refuseUnlooked(path, fd, message::standardError, streams.err.error);
+  return streams;
+}
+
 // An input that is the file that standard output or standard error goes to
 // would be written over by the listing or the report: the run ends before
 // any byte is written. The report goes to standard error, unless that is
 // the input too; then no word can be said without changing it.
 void refuseOutputInto(RunState& s, const std::string& path, os::File fd, const os::Facts& facts) {
-  const os::StreamFacts& streams = streamFacts(s);
-  refuseUnlooked(path, fd, message::standardOutput, streams.out.error);
-  refuseUnlooked(path, fd, message::standardError, streams.err.error);
-  const bool intoOut =
-      os::sameFile(fd, facts, s.setup.out, streamFacts(s).out) == os::Sameness::Same;
-  const bool intoErr =
-      os::sameFile(fd, facts, s.setup.err, streamFacts(s).err) == os::Sameness::Same;
+  const os::StreamFacts& streams = streamsFor(s, path, fd);
+  const bool intoOut = os::sameFile(fd, facts, s.setup.out, streams.out) == os::Sameness::Same;
+  const bool intoErr = os::sameFile(fd, facts, s.setup.err, streams.err) == os::Sameness::Same;
   if (!intoOut && !intoErr) return;
   if (intoErr) s.reported = true;
   refuseOpen(path, fd,
@@ -284,7 +288,6 @@ Opened openInput(RunState& s, const std::string& path) {
 // goes to.
 void refuseStream(const std::string& path, os::File fd, const os::Facts& facts, os::File stream,
                   const os::Facts& streamSeen, std::string_view streamName) {
-  refuseUnlooked(path, fd, streamName, streamSeen.error);
   switch (os::sameFile(fd, facts, stream, streamSeen)) {
     case os::Sameness::Same:
       refuseScratch(path, fd, message::sameFileAs(streamName));
@@ -337,8 +340,9 @@ Opened openScratch(RunState& s, const std::string& path) {
       refuseScratch(path, o.fd, message::sameFileAs(f.name));
     }
   }
-  refuseStream(path, o.fd, o.facts, s.setup.out, streamFacts(s).out, message::standardOutput);
-  refuseStream(path, o.fd, o.facts, s.setup.err, streamFacts(s).err, message::standardError);
+  const os::StreamFacts& streams = streamsFor(s, path, o.fd);
+  refuseStream(path, o.fd, o.facts, s.setup.out, streams.out, message::standardOutput);
+  refuseStream(path, o.fd, o.facts, s.setup.err, streams.err, message::standardError);
   if (kind == os::Kind::Plain) {
     if (o.facts.names > 1) {
       refuseOpen(path, o.fd, message::hardLinked(path));
