@@ -42,7 +42,7 @@ const Options& options() {
 
 void openInput(recio::UnitNumber unit, std::string_view fixedName, recio::Form form) {
   using recio::Role;
-  if (current.file.empty() && !current.json && !current.dot) {
+  if (current.file.empty() && !current.document()) {
     recio::openUnit(unit, fixedName, form);
     return;
   }
@@ -54,7 +54,7 @@ int runWithOptions(const recio::RunSetup& setup, const Options& options, recio::
                    void* context) {
   current = options;
   recio::RunSetup s = setup;
-  s.wholeOutput = options.json || options.dot;
+  s.wholeOutput = options.document();
   return recio::runBody(s, body, context);
 }
 
@@ -85,7 +85,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
       }
     }
     current = c.options;
-    setup.wholeOutput = current.json || current.dot;
+    setup.wholeOutput = current.document();
   }
   recio::runProcess(setup, streams, body);
 }

@@ -33,6 +33,11 @@ struct Options {
   // -f FILE: the input's name in place of the fixed one ("-": standard
   // input); empty: the fixed name
   std::string_view file;
+
+  // The run writes a document (JSON or DOT) in place of the listing: its
+  // input is only read, and its standard output holds the whole document or
+  // nothing.
+  constexpr bool document() const { return json || dot; }
 };
 
 // The options of the run in progress.
