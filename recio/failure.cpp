@@ -351,7 +351,8 @@ std::string reportText(Statement statement, std::string_view fileName, Failure f
                        std::string_view message, std::string_view after) {
   char num[8];
   auto res = std::to_chars(num, num + sizeof num, static_cast<int>(failure));
-  return joined("\r\nrun-time error F", std::string_view(num, res.ptr), label(statement),
+  return joined("\r\nrun-time error F",
+                std::string_view(num, static_cast<std::size_t>(res.ptr - num)), label(statement),
                 Shown(fileName), ")\r\n- ",
                 Shown(message.empty() ? failureMessage(failure) : message), Shown(after), "\r\n");
 }

@@ -110,7 +110,7 @@ std::string FileUnit::refusalMessage() const {
 
 void TailBuffer::grow(std::size_t n) {
   std::size_t cap = std::max({std::size_t{4096}, 2 * capacity_, size_ + n});
-  auto bigger = std::make_unique_for_overwrite<char[]>(cap);
+  std::unique_ptr<char[]> bigger(new char[cap]);  // left uninitialised, as it is written over
   if (size_ != 0) std::memcpy(bigger.get(), data_.get(), size_);
   data_ = std::move(bigger);
   capacity_ = cap;
@@ -272,7 +272,7 @@ void FileUnit::reopenForWriting() {
 
 void FileUnit::growLine(std::size_t n) {
   std::size_t cap = std::max({std::size_t{256}, 2 * lineCapacity_, n});
-  auto bigger = std::make_unique_for_overwrite<char[]>(cap);
+  std::unique_ptr<char[]> bigger(new char[cap]);  // left uninitialised, as it is written over
   if (lineCapacity_ != 0) std::memcpy(bigger.get(), line_.get(), lineCapacity_);
   line_ = std::move(bigger);
   lineCapacity_ = cap;
