@@ -80,7 +80,9 @@ CommandLine readCommandLine(int argc, char** argv, bool takesDot) {
     } else if (isValueOption(arg, 'f', "--file")) {
       takeValue(c, argc, argv, i, "--file", "file", c.options.file);
     } else if (isValueOption(arg, 'C', "--directory")) {
-      takeValue(c, argc, argv, i, "--directory", "folder", c.dir);
+      std::string_view dir;
+      takeValue(c, argc, argv, i, "--directory", "folder", dir);
+      if (!dir.empty()) c.dirs.push_back(dir);
     } else if (arg.starts_with("--help=") || arg.starts_with("--version=") ||
                arg.starts_with("--json=") || (takesDot && arg.starts_with("--dot="))) {
       complain(c, ArgumentFault::ValueUnwanted, arg);
@@ -107,7 +109,8 @@ std::string helpText(const ProgramInfo& info) {
   h += "\"; it is only read,\n"
        "                        and one that does not exist is reported, not created;\n"
        "                        '-' reads standard input\n"
-       "  -C, --directory=DIR   work in DIR as if started there\n"
+       "  -C, --directory=DIR   work in DIR as if started there; given again, each\n"
+       "                        DIR is taken from the one before\n"
        "      --json            write one JSON document holding every value exactly,\n"
        "                        in place of the listing; the input is only read and\n"
        "                        no file is written\n";

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/program.h"
 
@@ -13,8 +14,10 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   Options options;
-  std::string_view dir;  // -C DIR; empty when not given
-  std::string wrong;     // the usage error, empty when the line is right
+  // Each -C DIR in the order given: entered in turn, as make -C does, so a
+  // relative one is taken from the folder before it.
+  std::vector<std::string_view> dirs;
+  std::string wrong;  // the usage error, empty when the line is right
 };
 
 // Reads the arguments after the program's name; the options' values point

@@ -75,12 +75,12 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
     }
     if (c.help) return answer(info, "the help text", helpText(info));
     if (c.version) return answer(info, "the version", versionText(info));
-    if (!c.dir.empty()) {
-      if (int e = os::enterFolder(std::string(c.dir)); e != 0) {
+    for (const std::string_view dir : c.dirs) {
+      if (int e = os::enterFolder(std::string(dir)); e != 0) {
         const bool isFile =
             os::errorKind(e) != os::ErrorKind::NotFound &&
-            os::kindAt(os::currentFolder, std::string(c.dir), true) == os::Kind::Plain;
-        writeUsageError(info, folderRefused(c.dir, e, isFile), false);
+            os::kindAt(os::currentFolder, std::string(dir), true) == os::Kind::Plain;
+        writeUsageError(info, folderRefused(dir, e, isFile), false);
         return 2;
       }
     }

@@ -133,7 +133,6 @@ TEST(CommandLine, AWrongCommandLineIsOneLineNamingTheWrongArgumentAndTouchesNoFi
         {{"-f", p.input, "--file=b"}, "option '--file=b': a file is given twice"},
         {{"-C"}, "option '-C' needs a folder name"},
         {{"--directory="}, "option '--directory=' needs a folder name, not an empty one"},
-        {{"-C.", "--directory", "."}, "option '--directory': a folder is given twice"},
         // An argument is shown with its control bytes escaped, on the one line.
         {{wildName}, "unexpected argument '" + wildShown + "'"},
         {{"--", "caf\xc3\xa9\tx"}, "unexpected argument 'caf\xc3\xa9\\tx'"},

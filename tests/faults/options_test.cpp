@@ -205,6 +205,35 @@ TEST(Options, DirectoryWorksThereAndLeavesTheStartingFolderAlone) {
   }
 }
 
+TEST(Options, DirectoryGivenAgainIsEnteredFromTheOneBefore) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    const Plain plain = plainRun(p);
+    TempDir top;
+    fs::create_directories(top.path() / "game" / "saves");
+    fs::create_directories(top.path() / "other");
+    std::ofstream(top.path() / "game" / "saves" / p.input, std::ios::binary) << p.bytes;
+    // Relative to the one before, an absolute one from itself, and "." is
+    // the folder that the one before entered.
+    const std::vector<std::string> runs[] = {
+        {"-C", "game", "-C", "saves"},
+        {"-Cother", "--directory", (top.path() / "game").string(), "-C", "saves", "-C", "."},
+    };
+    for (const auto& args : runs) {
+      RunResult r = runIn(p.binary, top, withArguments(args));
+      expectSameRun(plain.result, r);
+      EXPECT_EQ(filesIn(top.path() / "game" / "saves"), plain.left);
+      EXPECT_TRUE(fs::is_empty(top.path() / "other"));
+    }
+    // A folder that cannot be entered from the one before is named as given.
+    RunResult r = runIn(p.binary, top, withArguments({"-C", "game", "-C", "other", "--json"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_BYTES_EQ(p.name + ": cannot work in 'other' (option -C): it does not exist\n", r.err);
+    EXPECT_EQ(filesIn(top.path() / "game" / "saves"), plain.left);
+  }
+}
+
 TEST(Options, AFileIsNamedAsGivenAndFoundFromTheFolderOfTheRun) {
   // An empty file fails at its first read, which names the file.
   for (const Program& p : programs()) {
