@@ -54,4 +54,8 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-layout.cmake)
 set(CPACK_MORV_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_MORV_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# The packages' dates are the last commit's (package-date.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-date.cmake)
+set(CPACK_MORV_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+
 include(CPack)
