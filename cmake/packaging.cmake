@@ -48,9 +48,12 @@ endif()
 # Debian's layout: programs without their .comment section, compressed man
 # pages, the licence as the package's copyright file, its changelog and its
 # lintian overrides.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-layout.cmake)
-# What that script needs (cpack sees only variables named CPACK_...): the
-# objcopy of the build, and the folder of the changelog and the overrides.
+# The .tar.gz gets its README for the archive's user at its top.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-layout.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/archive-layout.cmake)
+# What those scripts need (cpack sees only variables named CPACK_...): the
+# objcopy of the build, and the folder of the changelog, the overrides and
+# the archive's README.
 set(CPACK_MORV_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_MORV_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR})
 
