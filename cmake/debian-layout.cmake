@@ -2,9 +2,10 @@
 # package it gives them Debian's layout: programs without the .comment
 # section (the compiler's name and version, which a package does not need),
 # man pages compressed with gzip -9n (no name or time stamp inside, so the
-# bytes depend on the page only), the documentation folder named after the
-# package, with the licence as its copyright file and the package's
-# changelog, and the lintian overrides with their reasons.
+# bytes depend on the page only), the licence as the copyright file of the
+# documentation folder (named after the package, as `cmake --install` makes
+# it) and the package's changelog, and the lintian overrides with their
+# reasons.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -23,9 +24,6 @@ foreach(page IN LISTS pages)
 endforeach()
 
 set(docs ${root}/share/doc)
-if(EXISTS ${docs}/${CPACK_MORV_DOCNAME})
-  file(RENAME ${docs}/${CPACK_MORV_DOCNAME} ${docs}/${CPACK_PACKAGE_NAME})
-endif()
 if(EXISTS ${docs}/${CPACK_PACKAGE_NAME}/LICENSE)
   file(RENAME ${docs}/${CPACK_PACKAGE_NAME}/LICENSE ${docs}/${CPACK_PACKAGE_NAME}/copyright)
 endif()

@@ -3,7 +3,7 @@
 # text files with CR LF line ends, the manual pages, README.txt and
 # LICENSE.txt. `cpack --preset release` (after building the release preset)
 # and `cpack --preset windows` make them.
-set(CPACK_PACKAGE_NAME morvaine-tools)
+set(CPACK_PACKAGE_NAME ${MORV_PACKAGE})
 set(CPACK_PACKAGE_VENDOR "The morvaine tools developers")
 set(CPACK_PACKAGE_CONTACT "The morvaine tools developers <developers@morvaine.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -48,12 +48,17 @@ endif()
 # Debian's layout: programs without their .comment section, compressed man
 # pages, the licence as the package's copyright file, its changelog and its
 # lintian overrides.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-layout.cmake)
-# What that script needs (cpack sees only variables named CPACK_...): the
-# name of the documentation folder `cmake --install` makes, the objcopy of
-# the build, and the folder of the changelog and the overrides.
-set(CPACK_MORV_DOCNAME ${PROJECT_NAME})
+# The .tar.gz gets its README for the archive's user at its top.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-layout.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/archive-layout.cmake)
+# What those scripts need (cpack sees only variables named CPACK_...): the
+# objcopy of the build, and the folder of the changelog, the overrides and
+# the archive's README.
 set(CPACK_MORV_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_MORV_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The packages' dates are the last commit's (package-date.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-date.cmake)
+set(CPACK_MORV_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 include(CPack)

@@ -56,6 +56,21 @@ void takeValue(CommandLine& c, int argc, char** argv, int& i, std::string_view n
   complain(c, fault, arg, what);
 }
 
+// The text with each of its lines ending as the system's plain text does
+// (os::textLineEnd): the frame's texts are written with LF alone.
+std::string withLineEnds(std::string_view text) {
+  std::string ended;
+  ended.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') {
+      ended += recio::os::textLineEnd;
+    } else {
+      ended += c;
+    }
+  }
+  return ended;
+}
+
 }  // namespace
 
 CommandLine readCommandLine(int argc, char** argv, bool takesDot) {
@@ -118,7 +133,7 @@ std::string helpText(const ProgramInfo& info) {
   h += "  -h, --help            show this text\n"
        "      --version         show the version\n"
        "  --                    end the options\n";
-  return h;
+  return withLineEnds(h);
 }
 
 std::string versionText(const ProgramInfo& info) {
@@ -127,7 +142,7 @@ std::string versionText(const ProgramInfo& info) {
   v += ' ';
   v += info.version;
   v += "\nLicense MIT: free to use, copy, change and share, with no warranty.\n";
-  return v;
+  return withLineEnds(v);
 }
 
 std::string usageErrorLine(std::string_view program, std::string_view what, bool hint) {
@@ -139,8 +154,7 @@ std::string usageErrorLine(std::string_view program, std::string_view what, bool
     line += program;
     line += " --help')";
   }
-  line += '\n';
-  return line;
+  return line + recio::os::textLineEnd;
 }
 
 std::string answerRefusedLine(std::string_view program, std::string_view what, int osError) {
@@ -149,8 +163,7 @@ std::string answerRefusedLine(std::string_view program, std::string_view what, i
   line += what;
   line += ": ";
   line += recio::consoleErrorWords(osError);
-  line += '\n';
-  return line;
+  return line + recio::os::textLineEnd;
 }
 
 std::string argumentFault(ArgumentFault fault, std::string_view arg, std::string_view valueName) {

@@ -25,7 +25,9 @@ struct CommandLine {
 // one elsewhere; given with --json it is wrong.
 CommandLine readCommandLine(int argc, char** argv, bool takesDot = false);
 
-// What --help and --version print.
+// What --help and --version print. These texts and the lines below end
+// each line as the system's plain text does: CR LF on Windows, LF elsewhere
+// (recio::os::textLineEnd).
 std::string helpText(const ProgramInfo& info);
 std::string versionText(const ProgramInfo& info);
 

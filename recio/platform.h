@@ -46,6 +46,15 @@ inline constexpr const char* folderSeparators = "/\\";
 inline constexpr const char* folderSeparators = "/";
 #endif
 
+// How a line of plain text ends on the system: CR LF on Windows, LF
+// elsewhere. The frame's own lines (help, version and usage errors) end so;
+// the listings' records and the reports end in CR LF everywhere.
+#ifdef _WIN32
+inline constexpr const char* textLineEnd = "\r\n";
+#else
+inline constexpr const char* textLineEnd = "\n";
+#endif
+
 // Whether a symbolic link can be hidden from a look at its name: on Windows
 // (under Wine, a Unix link to a missing file) the name looks missing while
 // an exclusive create finds it taken. Elsewhere a link is always seen as one.

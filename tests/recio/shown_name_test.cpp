@@ -8,6 +8,7 @@
 
 #include "frame/command_line.h"
 #include "recio/failure.h"
+#include "recio/platform.h"
 
 namespace {
 
@@ -84,11 +85,12 @@ TEST(ShownName, TheLinesOnStandardErrorShowTheirNamesEscaped) {
        "maplist: " + shown + ", line 3: x\n"},
       {"usage error with the hint",
        frame::usageErrorLine("dbdump", frame::argumentFault(ArgumentFault::Unexpected, name), true),
-       "dbdump: unexpected argument '" + shown + "' (try 'dbdump --help')\n"},
+       "dbdump: unexpected argument '" + shown + "' (try 'dbdump --help')" +
+           recio::os::textLineEnd},
       {"usage error without the hint",
        frame::usageErrorLine("savedump",
                              frame::argumentFault(ArgumentFault::ValueTwice, name, "file"), false),
-       "savedump: option '" + shown + "': a file is given twice\n"},
+       "savedump: option '" + shown + "': a file is given twice" + recio::os::textLineEnd},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
