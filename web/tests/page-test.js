@@ -10,7 +10,8 @@
 //     every location and an edge for every travel row; a click on a location
 //     shows it;
 //   - a cut file and a file that is not the program's show the report;
-//   - nothing is requested from outside the page's folder.
+//   - nothing is requested from outside the page's folder, served or opened
+//     from the folder itself (file://).
 // A screenshot of each view goes to the shots folder; the times from the
 // click to the first listing and to the map are printed (not judged).
 //
@@ -336,6 +337,34 @@ async function checkMap(c, doc) {
   await shoot(c, 'maplist-map');
 }
 
+// The page opened from its folder (file://), as a user who unpacked the
+// .zip does: the examples load and their map is drawn, with nothing
+// requested from outside the folder.
+async function checkFromFolder(browser) {
+  const local = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  const p = await local.newPage();
+  const folderUrl = 'file://' + pageFolder.split(path.sep).map(encodeURIComponent).join('/') + '/';
+  const strays = [];
+  const errors = [];
+  p.on('request', (r) => {
+    const u = r.url();
+    if (!u.startsWith(folderUrl) && !u.startsWith('data:') && !u.startsWith('blob:')) strays.push(u);
+  });
+  p.on('pageerror', (e) => errors.push(e.stack || e.message));
+  await p.goto(folderUrl + 'index.html');
+  await p.click('#examples');
+  await p.waitForFunction(
+    () => [...document.querySelectorAll('#files .file')].filter((c) => c.dataset.state === 'done').length === 3,
+    null,
+    { timeout: 60000 },
+  );
+  await p.locator('.file[data-file="morvdat.asc"] .views [data-view="map"]').click();
+  await p.locator('.file[data-file="morvdat.asc"] .map svg').waitFor();
+  await local.close();
+  assert.deepEqual(strays, [], 'nothing is requested from outside the folder');
+  assert.deepEqual(errors, [], 'the page opened from its folder raises no error');
+}
+
 // A file cut short, and a file given to a program that does not read it.
 async function checkFailures() {
   for (const [program, name] of Object.entries(inputs)) {
@@ -402,6 +431,7 @@ async function checkFixtures(browser, folder) {
     await openPage(browser);
     await checkExamples(browser);
     await checkFailures();
+    await checkFromFolder(browser);
     if (o.fixtures) await checkFixtures(browser, path.resolve(o.fixtures));
     assert.deepEqual(outside, [], 'nothing is requested from outside the page');
     const files = new Set(fs.readdirSync(pageFolder).map((n) => '/' + n));
