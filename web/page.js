@@ -5,12 +5,12 @@
 // page cannot disagree with them.
 'use strict';
 
-// The three programs: the file each reads by its fixed name, and the views
-// of a file it has read.
+// The three programs: the file each reads by its fixed name, its module,
+// the tables its document is shown as, and whether it draws a map (--dot).
 const programs = {
-  maplist: { input: 'morvdat.asc', factory: () => self.maplistProgram },
-  savedump: { input: 'morvaine.sv', factory: () => self.savedumpProgram },
-  dbdump: { input: 'mv.dat', factory: () => self.dbdumpProgram },
+  maplist: { input: 'morvdat.asc', factory: () => self.maplistProgram, tables: maplistView, draws: true },
+  savedump: { input: 'morvaine.sv', factory: () => self.savedumpProgram, tables: savedumpView, draws: false },
+  dbdump: { input: 'mv.dat', factory: () => self.dbdumpProgram, tables: dbdumpView, draws: false },
 };
 
 // The program that reads a file of that name: its fixed name, else the
@@ -426,12 +426,6 @@ function nodeOf(svg, n) {
 
 // ---- A file -----------------------------------------------------------------------
 
-const views = {
-  maplist: ['listing', 'document', 'map'],
-  savedump: ['listing', 'document'],
-  dbdump: ['listing', 'document'],
-};
-
 function chooseView(card, name) {
   for (const b of card.querySelector('.views').children) b.classList.toggle('chosen', b.dataset.view === name);
   for (const p of card.querySelector('.panels').children) p.hidden = p.dataset.view !== name;
@@ -505,12 +499,11 @@ async function show(card, file, clicked = performance.now()) {
       element('span', { class: 'note', text: `${json.stdout.length} bytes, schema ${doc.schema}` }),
     ),
   );
-  const build = { maplist: maplistView, savedump: savedumpView, dbdump: dbdumpView }[program];
-  documentPanel.append(...build(doc, card));
+  documentPanel.append(...programs[program].tables(doc, card));
   // The views are chosen in the order they are made; the listing stays shown.
   chooseView(card, card.querySelector('.views .chosen')?.dataset.view || 'listing');
 
-  if (program === 'maplist') {
+  if (programs[program].draws) {
     const dot = await run(program, file.name, file.bytes, ['--dot']);
     if (!current()) return;
     if (dot.status !== 0) {
