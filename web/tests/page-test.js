@@ -197,12 +197,14 @@ async function close(c) {
 
 // Checks the views of the file against the Linux build's runs on it: every
 // download byte for byte, or the report and status of a failing run and no
-// other view.
+// other view. Says which it was ('same' or 'failed'), with the Linux
+// listing's status and, when there is one, its document.
 async function checkAgainstLinux(c, program, name, bytes) {
   const listing = linuxRun(program, name, bytes, []);
+  const failed = { outcome: 'failed', listingStatus: listing.status };
   if (listing.status !== 0) {
     await expectReport(c, listing);
-    return 'failed';
+    return failed;
   }
   assert.deepEqual(await downloaded(c, 'listing'), listing.stdout, `${name}: the listing`);
   for (const [f, b] of Object.entries(listing.files)) {
@@ -211,7 +213,7 @@ async function checkAgainstLinux(c, program, name, bytes) {
   const json = linuxRun(program, name, bytes, ['--json']);
   if (json.status !== 0) {
     await expectReport(c, json);
-    return 'failed';
+    return failed;
   }
   assert.deepEqual(await downloaded(c, 'document'), json.stdout, `${name}: the document`);
   if (program === 'maplist') {
@@ -221,7 +223,7 @@ async function checkAgainstLinux(c, program, name, bytes) {
     await c.locator('.map svg').waitFor();
     assert.deepEqual(await downloaded(c, 'dot'), dot.stdout, `${name}: the graph`);
   }
-  return 'same';
+  return { outcome: 'same', listingStatus: 0, document: JSON.parse(json.stdout) };
 }
 
 async function expectReport(c, linuxResult) {
@@ -240,11 +242,13 @@ async function expectReport(c, linuxResult) {
 async function checkExamples(browser) {
   await page.click('#examples');
   const times = {};
+  const documents = {};
   for (const [program, name] of Object.entries(inputs)) {
     const c = await settled(name, program);
     const bytes = fs.readFileSync(path.join(examples, name));
-    assert.equal(await checkAgainstLinux(c, program, name, bytes), 'same');
-    const doc = JSON.parse(linuxRun(program, name, bytes, ['--json']).stdout);
+    const checked = await checkAgainstLinux(c, program, name, bytes);
+    assert.equal(checked.outcome, 'same');
+    const doc = (documents[program] = checked.document);
     await view(c, 'listing');
     await shoot(c, `${program}-listing`);
     await view(c, 'document');
@@ -253,8 +257,7 @@ async function checkExamples(browser) {
   }
   console.log(`examples: first listing after ${times.maplist.listing} ms, the map after ${times.maplist.map} ms ` +
     `(savedump ${times.savedump.listing} ms, dbdump ${times.dbdump.listing} ms)`);
-  await checkMap(card('morvdat.asc'), JSON.parse(linuxRun('maplist', 'morvdat.asc',
-    fs.readFileSync(path.join(examples, 'morvdat.asc')), ['--json']).stdout));
+  await checkMap(card('morvdat.asc'), documents.maplist);
 }
 
 function cells(row) {
@@ -374,10 +377,9 @@ async function checkFailures() {
     if (program !== 'maplist') cases.push([`text-as-${name}`, fs.readFileSync(path.join(examples, 'morvdat.asc')), program]);
     for (const [file, bytes, p] of cases) {
       const c = await load(file, bytes, p);
-      const linuxResult = linuxRun(p, file, bytes, []);
       const got = await checkAgainstLinux(c, p, file, bytes);
-      if (linuxResult.status !== 0) {
-        assert.equal(got, 'failed');
+      if (got.listingStatus !== 0) {
+        assert.equal(got.outcome, 'failed');
         await shoot(c, `report-${file}`);
       }
       await close(c);
@@ -408,7 +410,7 @@ async function checkFixtures(browser, folder) {
     const bytes = fs.readFileSync(file);
     try {
       const c = await load(name, bytes, program);
-      counts[await checkAgainstLinux(c, program, name, bytes)]++;
+      counts[(await checkAgainstLinux(c, program, name, bytes)).outcome]++;
       await close(c);
     } catch (e) {
       throw new Error(`fixture ${f} (${program} ${args.join(' ')}, the file ${JSON.stringify(name)}): ${e.message}`);
