@@ -31,6 +31,15 @@ FileUnit::FileUnit(UnitNumber number, std::string name, Form form, os::File file
 
 namespace {
 
+// A buffer of cap bytes that starts with the first used bytes of old; the
+// rest is left uninitialised, as it is written before it is read.
+std::unique_ptr<char[]> grownCopy(const std::unique_ptr<char[]>& old, std::size_t used,
+                                  std::size_t cap) {
+  std::unique_ptr<char[]> bigger(new char[cap]);
+  if (used != 0) std::memcpy(bigger.get(), old.get(), used);
+  return bigger;
+}
+
 // The read block that no unit holds, taken by the next unit that reads:
 // units opened one after another, in one run or in runs one after another
 // in the same process, read through one block. The first is a static array,
@@ -110,9 +119,7 @@ std::string FileUnit::refusalMessage() const {
 
 void TailBuffer::grow(std::size_t n) {
   std::size_t cap = std::max({std::size_t{4096}, 2 * capacity_, size_ + n});
-  std::unique_ptr<char[]> bigger(new char[cap]);  // left uninitialised, as it is written over
-  if (size_ != 0) std::memcpy(bigger.get(), data_.get(), size_);
-  data_ = std::move(bigger);
+  data_ = grownCopy(data_, size_, cap);
   capacity_ = cap;
 }
 
@@ -272,9 +279,7 @@ void FileUnit::reopenForWriting() {
 
 void FileUnit::growLine(std::size_t n) {
   std::size_t cap = std::max({std::size_t{256}, 2 * lineCapacity_, n});
-  std::unique_ptr<char[]> bigger(new char[cap]);  // left uninitialised, as it is written over
-  if (lineCapacity_ != 0) std::memcpy(bigger.get(), line_.get(), lineCapacity_);
-  line_ = std::move(bigger);
+  line_ = grownCopy(line_, lineCapacity_, cap);
   lineCapacity_ = cap;
 }
 
